@@ -1,0 +1,14 @@
+#pragma once
+// Date formats the game sends to services.
+
+#include <chrono>
+#include <string>
+
+namespace pepper {
+
+/// `date` as local time with its offset from UTC, "yyyy-MM-dd'T'HH:mm:sszzz":
+/// 2019-03-04T10:11:12+01:00 (UTC gives +00:00). Seconds are truncated; offsets are whole minutes.
+/// Uses the process's time zone (TZ).
+std::string ToTalloString(std::chrono::system_clock::time_point date);
+
+}  // namespace pepper
