@@ -1,0 +1,264 @@
+#include "platform/core/ContentBuilder.h"
+
+#include <algorithm>
+
+#include "platform/core/Component.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+
+namespace pepper {
+
+using nlohmann::json;
+
+ContentBuilder::ContentBuilder(World& world, bool live, std::string file)
+    : world_(world), live_(live), file_(std::move(file)) {}
+
+json ContentBuilder::Parse(const std::string& text, const std::string& file) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        // Turn the byte offset into a line and column a person can find.
+        size_t offset = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        int line = 1, column = 1;
+        for (size_t i = 0; i < offset; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        auto pos = what.find("syntax error");
+        if (pos != std::string::npos) what = what.substr(pos);
+        throw ContentError(file, "line " + std::to_string(line) + ", column " + std::to_string(column),
+                           "malformed JSON: " + what);
+    }
+}
+
+std::vector<std::unique_ptr<SceneObject>> ContentBuilder::BuildScene(const json& doc) {
+    place = "";
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        Fail("a scene file must be an object with an \"objects\" list");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects") {
+            place = "/" + it.key();
+            Fail("unknown key '" + it.key() + "'");
+        }
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    const json& objects = doc["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) {
+        roots.push_back(BuildObject(objects[i], "/objects/" + std::to_string(i), nullptr));
+        fileRoots_.push_back(roots.back().get());
+    }
+    ApplyPending();
+    return roots;
+}
+
+std::unique_ptr<SceneObject> ContentBuilder::BuildTemplate(const json& doc) {
+    isTemplate_ = true;
+    auto root = BuildObject(doc, "", nullptr);
+    fileRoots_.push_back(root.get());
+    ApplyPending();
+    return root;
+}
+
+SceneObject* ContentBuilder::ResolvePath(const std::string& path) {
+    if (isTemplate_) return fileRoots_.empty() ? nullptr : fileRoots_[0]->Find(path);
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (SceneObject* r : fileRoots_)
+        if (r->name == first) {
+            if (slash == std::string::npos) return r;
+            if (SceneObject* found = r->Find(path.substr(slash + 1))) return found;
+        }
+    return nullptr;
+}
+
+SceneObject* ContentBuilder::LoadTemplate(const std::string& resourcePath) {
+    return world_.resources().Get(resourcePath);
+}
+
+namespace {
+const char* const OBJECT_KEYS[] = {"name", "active", "layer", "transform", "rectTransform",
+                                    "components", "children", "template", "fields"};
+
+int ReadLayer(const json& j, LoadContext& ctx) {
+    if (j.is_number_integer()) {
+        int l = j.get<int>();
+        if (l < 0 || l >= Layers::COUNT) ctx.Fail("layer index out of range");
+        return l;
+    }
+    if (!j.is_string()) ctx.Fail("expected a layer name");
+    int l = Layers::NameToLayer(j.get<std::string>());
+    if (l < 0) ctx.Fail("unknown layer '" + j.get<std::string>() + "'");
+    return l;
+}
+}  // namespace
+
+std::unique_ptr<SceneObject> ContentBuilder::BuildObject(const json& j, const std::string& at, SceneObject* parent) {
+    place = at;
+    if (!j.is_object()) Fail("expected an object");
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::find_if(std::begin(OBJECT_KEYS), std::end(OBJECT_KEYS), [&](const char* k) { return it.key() == k; }) ==
+            std::end(OBJECT_KEYS)) {
+            place = at + "/" + it.key();
+            Fail("unknown key '" + it.key() + "'");
+        }
+
+    std::unique_ptr<SceneObject> o;
+    if (j.contains("template")) {
+        place = at + "/template";
+        if (!j["template"].is_string()) Fail("expected a resource path");
+        SceneObject* proto = LoadTemplate(j["template"].get<std::string>());
+        o = Clone(*proto);
+        o->name = proto->name;
+    } else {
+        const ComponentType* transformType = &ComponentRegistry::TypeOf<Transform>();
+        if (j.contains("rectTransform")) {
+            transformType = ComponentRegistry::Find("RectTransform");
+            place = at + "/rectTransform";
+            if (!transformType) Fail("rect transforms need the interface layer, which is not registered");
+        }
+        o.reset(new SceneObject(&world_, live_, *transformType));
+    }
+    o->parent_ = parent;
+    if (j.contains("name")) {
+        place = at + "/name";
+        if (!j["name"].is_string()) Fail("expected a text");
+        o->name = j["name"].get<std::string>();
+    }
+    if (j.contains("active")) {
+        place = at + "/active";
+        if (!j["active"].is_boolean()) Fail("expected true or false");
+        o->activeSelf_ = j["active"].get<bool>();
+    }
+    if (j.contains("layer")) {
+        place = at + "/layer";
+        o->layer = ReadLayer(j["layer"], *this);
+    }
+    for (const char* key : {"transform", "rectTransform"})
+        if (j.contains(key)) {
+            const ComponentType* t = o->transform()->type();
+            QueueComponentFields(*o->transform(), *t, j[key], at + "/" + key, false);
+        }
+
+    if (j.contains("components")) {
+        place = at + "/components";
+        const json& list = j["components"];
+        if (!list.is_array()) Fail("expected a list of components");
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string cat = at + "/components/" + std::to_string(i);
+            place = cat;
+            const json& cj = list[i];
+            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+                Fail("a component needs a \"type\" name");
+            std::string typeName = cj["type"].get<std::string>();
+            const ComponentType* type = ComponentRegistry::Find(typeName);
+            place = cat + "/type";
+            if (!type) Fail("unknown component type '" + typeName + "'");
+            if (typeName == "Transform" || typeName == "RectTransform")
+                Fail("the transform is given by the object's \"transform\" key");
+            auto c = type->create();
+            c->type_ = type;
+            Component* raw = o->Attach(std::move(c));
+            QueueComponentFields(*raw, *type, cj, cat, true);
+        }
+    }
+    if (j.contains("fields")) {
+        // Overrides of an instantiated template: {"TypeName": {field: value}}.
+        place = at + "/fields";
+        if (!j["fields"].is_object()) Fail("expected an object of component types");
+        for (auto it = j["fields"].begin(); it != j["fields"].end(); ++it) {
+            std::string fat = at + "/fields/" + it.key();
+            place = fat;
+            const ComponentType* type = ComponentRegistry::Find(it.key());
+            if (!type) Fail("unknown component type '" + it.key() + "'");
+            Component* target = nullptr;
+            for (auto& c : o->components_)
+                if (c->type_ == type) {
+                    target = c.get();
+                    break;
+                }
+            if (!target) Fail("the object has no " + it.key() + " to override");
+            QueueComponentFields(*target, *type, it.value(), fat, false);
+        }
+    }
+    if (j.contains("children")) {
+        place = at + "/children";
+        const json& list = j["children"];
+        if (!list.is_array()) Fail("expected a list of objects");
+        for (size_t i = 0; i < list.size(); ++i)
+            o->children_.push_back(BuildObject(list[i], at + "/children/" + std::to_string(i), o.get()));
+    }
+    return o;
+}
+
+void ContentBuilder::QueueComponentFields(Component& c, const ComponentType& type, const json& j,
+                                          const std::string& at, bool allowType) {
+    place = at;
+    if (!j.is_object()) Fail("expected an object of fields");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (allowType && it.key() == "type") continue;
+        const FieldInfo* f = type.FindField(it.key());
+        place = at + "/" + it.key();
+        if (!f) Fail("unknown field '" + it.key() + "' of " + (type.name.empty() ? "this component" : type.name));
+        pending_.push_back({&c, f, &it.value(), place});
+    }
+}
+
+void ContentBuilder::ApplyPending() {
+    // Fields are read once every object of the file exists, so references can point anywhere.
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (const auto& p : pending) {
+        place = p.place;
+        p.field->read(*p.component, *p.value, *this);
+    }
+}
+
+void ContentBuilder::CopyFields(const ComponentType* type, const Component& from, Component& to, CopyContext& ctx) {
+    if (!type) return;
+    CopyFields(type->base, from, to, ctx);
+    for (const auto& f : type->fields) f.copy(from, to, ctx);
+}
+
+std::unique_ptr<SceneObject> ContentBuilder::CloneNode(const SceneObject& src, CopyContext& ctx,
+                                                       std::vector<std::pair<const Component*, Component*>>& pairs) {
+    std::unique_ptr<SceneObject> o(new SceneObject(&world_, live_, *src.transform()->type()));
+    o->name = src.name;
+    o->layer = src.layer;
+    o->activeSelf_ = src.activeSelf_;
+    ctx.map[&src] = o.get();
+    ctx.map[src.transform()] = o->transform();
+    pairs.push_back({src.transform(), o->transform()});
+    for (const auto& c : src.components_) {
+        if (c.get() == src.transform() || c->destroyMarked_) continue;
+        auto copy = c->type()->create();
+        copy->type_ = c->type();
+        copy->enabled_ = c->enabled_;
+        Component* raw = o->Attach(std::move(copy));
+        ctx.map[c.get()] = raw;
+        pairs.push_back({c.get(), raw});
+    }
+    for (const auto& child : src.children_) {
+        if (child->destroyMarked_) continue;
+        auto copy = CloneNode(*child, ctx, pairs);
+        copy->parent_ = o.get();
+        o->children_.push_back(std::move(copy));
+    }
+    return o;
+}
+
+std::unique_ptr<SceneObject> ContentBuilder::Clone(const SceneObject& original) {
+    CopyContext ctx;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    auto root = CloneNode(original, ctx, pairs);
+    for (auto& [from, to] : pairs) CopyFields(from->type(), *from, *to, ctx);
+    return root;
+}
+
+}  // namespace pepper

@@ -1,0 +1,296 @@
+#pragma once
+// Declaring a component's content fields and registering it by name.
+//
+//   class Mover : public Component {
+//   public:
+//       static constexpr const char* TYPE_NAME = "Mover";
+//       static void Reflect(Fields<Mover>& f) { f.Field("speed", &Mover::speed); }
+//       float speed = 1;
+//   };
+//   Register<Mover>();   // once, at start-up
+//
+// A field is read from content by its codec (FieldCodec<T>::Read) and copied by Instantiate with
+// FieldCodec<T>::Copy, which remaps references into the copied tree.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/SceneObject.h"
+
+namespace pepper {
+
+class SceneObject;
+class Transform;
+
+/// Resolves what a content file refers to while it is read, and reports its errors.
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    /// The file being read, as the error messages name it.
+    virtual const std::string& file() const = 0;
+    /// An object of the same file by path; null if absent.
+    virtual SceneObject* ResolvePath(const std::string& path) = 0;
+    /// A template's root by resource path (loads it); throws ContentError if absent.
+    virtual SceneObject* LoadTemplate(const std::string& resourcePath) = 0;
+    /// JSON pointer of the value being read ("/objects/0/components/1/speed").
+    std::string place;
+    [[noreturn]] void Fail(const std::string& what) const { throw ContentError(file(), place, what); }
+};
+
+/// Maps originals to copies while Instantiate copies a tree.
+class CopyContext {
+public:
+    std::unordered_map<const EngineObject*, EngineObject*> map;
+    template <class T>
+    T* Remap(T* original) const {
+        if (!original) return nullptr;
+        auto it = map.find(original);
+        return it == map.end() ? original : static_cast<T*>(it->second);
+    }
+};
+
+template <class T, class Enable = void>
+struct FieldCodec {
+    static_assert(sizeof(T) == 0, "no FieldCodec for this field type");
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    static void Read(const nlohmann::json& j, T& v, LoadContext& ctx) {
+        if (!j.is_number()) ctx.Fail("expected a number");
+        v = j.get<T>();
+    }
+    static void Copy(const T& from, T& to, CopyContext&) { to = from; }
+};
+template <>
+struct FieldCodec<bool> {
+    static void Read(const nlohmann::json& j, bool& v, LoadContext& ctx) {
+        if (!j.is_boolean()) ctx.Fail("expected true or false");
+        v = j.get<bool>();
+    }
+    static void Copy(const bool& from, bool& to, CopyContext&) { to = from; }
+};
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Read(const nlohmann::json& j, E& v, LoadContext& ctx) {
+        if (!j.is_number_integer()) ctx.Fail("expected an integer");
+        v = static_cast<E>(j.get<int>());
+    }
+    static void Copy(const E& from, E& to, CopyContext&) { to = from; }
+};
+template <>
+struct FieldCodec<std::string> {
+    static void Read(const nlohmann::json& j, std::string& v, LoadContext& ctx) {
+        if (!j.is_string()) ctx.Fail("expected a text");
+        v = j.get<std::string>();
+    }
+    static void Copy(const std::string& from, std::string& to, CopyContext&) { to = from; }
+};
+
+/// Reads [x, y] / [x, y, z] / [r, g, b, a] arrays of numbers.
+void ReadNumbers(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, LoadContext& ctx);
+
+template <>
+struct FieldCodec<Vec2> {
+    static void Read(const nlohmann::json& j, Vec2& v, LoadContext& ctx) { ReadNumbers(j, &v.x, 2, 2, ctx); }
+    static void Copy(const Vec2& from, Vec2& to, CopyContext&) { to = from; }
+};
+template <>
+struct FieldCodec<Vec3> {
+    static void Read(const nlohmann::json& j, Vec3& v, LoadContext& ctx) {
+        float f[3] = {0, 0, 0};
+        ReadNumbers(j, f, 2, 3, ctx);
+        v = {f[0], f[1], f[2]};
+    }
+    static void Copy(const Vec3& from, Vec3& to, CopyContext&) { to = from; }
+};
+/// Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
+template <>
+struct FieldCodec<Color> {
+    static void Read(const nlohmann::json& j, Color& v, LoadContext& ctx);
+    static void Copy(const Color& from, Color& to, CopyContext&) { to = from; }
+};
+/// Rectangles: [x, y, width, height].
+template <>
+struct FieldCodec<Rect> {
+    static void Read(const nlohmann::json& j, Rect& v, LoadContext& ctx) { ReadNumbers(j, &v.x, 4, 4, ctx); }
+    static void Copy(const Rect& from, Rect& to, CopyContext&) { to = from; }
+};
+/// Rotations: a number (z degrees) or [x, y, z] Euler degrees.
+template <>
+struct FieldCodec<Quat> {
+    static void Read(const nlohmann::json& j, Quat& v, LoadContext& ctx);
+    static void Copy(const Quat& from, Quat& to, CopyContext&) { to = from; }
+};
+
+namespace detail {
+/// Resolves {"ref": "path"} (same file) or {"template": "resource/path"} to an object.
+SceneObject* ResolveObjectRef(const nlohmann::json& j, LoadContext& ctx);
+}  // namespace detail
+
+/// References to objects or components: {"ref": "Path/In/File"} or {"template": "Prefabs/X"};
+/// null is allowed. A component reference takes the first component of that type on the object.
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static void Read(const nlohmann::json& j, Ref<T>& v, LoadContext& ctx) {
+        if (j.is_null()) {
+            v = nullptr;
+            return;
+        }
+        SceneObject* o = detail::ResolveObjectRef(j, ctx);
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            v = o;
+        } else {
+            T* c = o->GetComponent<T>();
+            if (!c) ctx.Fail("the referenced object has no component of the field's type");
+            v = c;
+        }
+    }
+    static void Copy(const Ref<T>& from, Ref<T>& to, CopyContext& ctx) { to = ctx.Remap(from.get()); }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void Read(const nlohmann::json& j, std::vector<T>& v, LoadContext& ctx) {
+        if (!j.is_array()) ctx.Fail("expected a list");
+        v.clear();
+        v.resize(j.size());
+        std::string base = ctx.place;
+        for (size_t i = 0; i < j.size(); ++i) {
+            ctx.place = base + "/" + std::to_string(i);
+            FieldCodec<T>::Read(j[i], v[i], ctx);
+        }
+        ctx.place = base;
+    }
+    static void Copy(const std::vector<T>& from, std::vector<T>& to, CopyContext& ctx) {
+        to.resize(from.size());
+        for (size_t i = 0; i < from.size(); ++i) FieldCodec<T>::Copy(from[i], to[i], ctx);
+    }
+};
+
+/// A plain record (struct) with its own fields: `static void Reflect(RecordFields<R>&)`.
+template <class R>
+class RecordFields {
+public:
+    struct Entry {
+        std::string name;
+        std::function<void(R&, const nlohmann::json&, LoadContext&)> read;
+        std::function<void(const R&, R&, CopyContext&)> copy;
+    };
+    template <class F>
+    RecordFields& Field(const char* name, F R::*member) {
+        entries.push_back({name, [member](R& r, const nlohmann::json& j, LoadContext& c) {
+                               FieldCodec<F>::Read(j, r.*member, c);
+                           },
+                           [member](const R& a, R& b, CopyContext& c) { FieldCodec<F>::Copy(a.*member, b.*member, c); }});
+        return *this;
+    }
+    std::vector<Entry> entries;
+    static const RecordFields& Get() {
+        static const RecordFields fields = [] {
+            RecordFields f;
+            R::Reflect(f);
+            return f;
+        }();
+        return fields;
+    }
+};
+
+template <class R>
+concept ReflectedRecord = requires(RecordFields<R>& f) { R::Reflect(f); };
+
+template <ReflectedRecord R>
+struct FieldCodec<R> {
+    static void Read(const nlohmann::json& j, R& v, LoadContext& ctx) {
+        if (!j.is_object()) ctx.Fail("expected an object");
+        const auto& fields = RecordFields<R>::Get();
+        std::string base = ctx.place;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            ctx.place = base + "/" + it.key();
+            auto f = std::find_if(fields.entries.begin(), fields.entries.end(),
+                                  [&](const auto& e) { return e.name == it.key(); });
+            if (f == fields.entries.end()) ctx.Fail("unknown field '" + it.key() + "'");
+            f->read(v, it.value(), ctx);
+        }
+        ctx.place = base;
+    }
+    static void Copy(const R& from, R& to, CopyContext& ctx) {
+        for (const auto& e : RecordFields<R>::Get().entries) e.copy(from, to, ctx);
+    }
+};
+
+/// The field list a component type declares in its `Reflect`.
+template <class T>
+class Fields {
+public:
+    explicit Fields(ComponentType& type) : type_(type) {}
+    template <class F, class Owner>
+    Fields& Field(const char* name, F Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        type_.fields.push_back(
+            {name,
+             [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                 FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
+             },
+             [member](const Component& a, Component& b, CopyContext& ctx) {
+                 FieldCodec<F>::Copy(static_cast<const T&>(a).*member, static_cast<T&>(b).*member, ctx);
+             }});
+        return *this;
+    }
+    /// A field read and copied through accessors (for values kept private or derived).
+    template <class F>
+    Fields& Property(const char* name, F (*get)(const T&), void (*set)(T&, const F&)) {
+        type_.fields.push_back({name,
+                                [get, set](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                    F v = get(static_cast<T&>(c));
+                                    FieldCodec<F>::Read(j, v, ctx);
+                                    set(static_cast<T&>(c), v);
+                                },
+                                [get, set](const Component& a, Component& b, CopyContext& ctx) {
+                                    F v{};
+                                    FieldCodec<F>::Copy(get(static_cast<const T&>(a)), v, ctx);
+                                    set(static_cast<T&>(b), v);
+                                }});
+        return *this;
+    }
+    /// An operation that content may call by name (animation events, SendMessage).
+    template <class Owner>
+    Fields& Method(const char* name, void (Owner::*method)()) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        type_.methods.push_back({name, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+        return *this;
+    }
+    /// Inherit the fields of a registered base component type.
+    template <class B>
+    Fields& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        type_.base = &ComponentRegistry::TypeOf<B>();
+        return *this;
+    }
+
+private:
+    ComponentType& type_;
+};
+
+/// Registers T under T::TYPE_NAME with the fields of T::Reflect. Safe to call more than once.
+template <class T>
+void Register() {
+    auto& type = ComponentRegistry::Entry(typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+    if (!type.name.empty() && type.name == T::TYPE_NAME) return;
+    ComponentRegistry::Name(type, T::TYPE_NAME);
+    type.fields.clear();
+    type.methods.clear();
+    if constexpr (requires(Fields<T>& f) { T::Reflect(f); }) {
+        Fields<T> f(type);
+        T::Reflect(f);
+    }
+}
+
+}  // namespace pepper

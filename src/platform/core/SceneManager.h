@@ -1,0 +1,50 @@
+#pragma once
+// Scenes by name ("Main" → assets/scenes/Main.json). `Load` is asynchronous: the file is read and
+// parsed in the background and the new scene replaces the old one at the start of a later frame,
+// except the objects kept across loads. Unused templates are released after each load.
+
+#include <future>
+#include <memory>
+#include <string>
+
+#include "platform/core/Routine.h"
+
+namespace pepper {
+
+class World;
+
+struct SceneLoad {
+    std::string name;
+    bool isDone = false;
+    /// Routines can `co_await *op` (or `co_await op->Wait()`).
+    Until Wait() const {
+        return Until{[self = this] { return self->isDone; }};
+    }
+    std::shared_future<std::string> text;
+};
+
+class SceneManager {
+public:
+    explicit SceneManager(World& world) : world_(world) {}
+
+    /// Starts loading `name`; the scene is swapped in at the start of the next frame.
+    std::shared_ptr<SceneLoad> Load(const std::string& name);
+    /// Replaces the current scene at once (start-up and tests).
+    void LoadNow(const std::string& name);
+    const std::string& activeSceneName() const { return active_; }
+    bool loading() const { return pending_ != nullptr; }
+
+    /// Frame step 1: swaps in a load that was requested in an earlier frame.
+    void Poll();
+
+    static std::shared_ptr<SceneLoad> LoadScene(const std::string& name);
+    static const std::string& ActiveSceneName();
+
+private:
+    void Swap(const std::string& name, const std::string& text);
+    World& world_;
+    std::string active_;
+    std::shared_ptr<SceneLoad> pending_;
+};
+
+}  // namespace pepper
