@@ -1,5 +1,7 @@
 #include "platform/core/Resources.h"
 
+#include <functional>
+
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 #include "platform/core/ContentBuilder.h"
@@ -19,7 +21,7 @@ void Resources::UnloadUnusedAssets() {
 
 SceneObject* Resources::Get(const std::string& path) {
     auto it = cache_.find(path);
-    if (it != cache_.end()) return it->second.get();
+    if (it != cache_.end()) return it->second.root.get();
     std::filesystem::path relative = std::filesystem::path("resources") / (path + ".json");
     std::string shown = Assets::DisplayName(relative);
     if (loading_[path]) throw ContentError(shown, "", "the template contains itself");
@@ -33,20 +35,30 @@ SceneObject* Resources::Get(const std::string& path) {
     ContentBuilder builder(world_, false, shown);
     auto root = builder.BuildTemplate(ContentBuilder::Parse(text, shown));
     SceneObject* raw = root.get();
-    cache_[path] = std::move(root);
+    Entry entry;
+    std::function<void(const SceneObject&)> note = [&](const SceneObject& o) {
+        entry.baseline[&o] = o.handle().use_count();
+        for (auto& c : o.components()) entry.baseline[c.get()] = c->handle().use_count();
+        for (auto& ch : o.children()) note(*ch);
+    };
+    note(*raw);
+    entry.root = std::move(root);
+    cache_[path] = std::move(entry);
     return raw;
 }
 
-namespace {
-bool AnyReferenced(const SceneObject& o) {
-    if (o.IsReferenced()) return true;
+bool Resources::ReferencedFromOutside(const SceneObject& o, const Entry& e) {
+    auto above = [&](const void* key, long count) {
+        auto it = e.baseline.find(key);
+        return count > (it == e.baseline.end() ? 1 : it->second);
+    };
+    if (above(&o, o.handle().use_count())) return true;
     for (auto& c : o.components())
-        if (c->IsReferenced()) return true;
+        if (above(c.get(), c->handle().use_count())) return true;
     for (auto& ch : o.children())
-        if (AnyReferenced(*ch)) return true;
+        if (ReferencedFromOutside(*ch, e)) return true;
     return false;
 }
-}  // namespace
 
 size_t Resources::UnloadUnused() {
     // A template stays while any live field (or another cached template) still refers into it.
@@ -55,7 +67,7 @@ size_t Resources::UnloadUnused() {
     while (again) {
         again = false;
         for (auto it = cache_.begin(); it != cache_.end();) {
-            if (!AnyReferenced(*it->second)) {
+            if (!ReferencedFromOutside(*it->second.root, it->second)) {
                 it = cache_.erase(it);
                 ++released;
                 again = true;

@@ -31,7 +31,13 @@ public:
 
 private:
     World& world_;
-    std::unordered_map<std::string, std::unique_ptr<SceneObject>> cache_;
+    struct Entry {
+        std::unique_ptr<SceneObject> root;
+        // Handle use counts right after loading: references inside the template itself.
+        std::unordered_map<const void*, long> baseline;
+    };
+    static bool ReferencedFromOutside(const SceneObject& o, const Entry& e);
+    std::unordered_map<std::string, Entry> cache_;
     std::unordered_map<std::string, bool> loading_;  // guards against a template that contains itself
 };
 

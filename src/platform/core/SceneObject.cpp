@@ -11,6 +11,7 @@ namespace pepper {
 SceneObject::SceneObject(World* world, bool live, const ComponentType& transformType)
     : world_(world), live_(live) {
     auto t = transformType.create();
+    t->type_ = &transformType;
     transform_ = static_cast<Transform*>(t.get());
     Attach(std::move(t));
 }

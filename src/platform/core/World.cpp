@@ -127,11 +127,12 @@ void World::Frame(double realDt) {
     int steps = 0;
     while (t.fixedDeltaTime > 0.f && t.fixedAccumulator + 1e-9 >= t.fixedDeltaTime &&
            steps < Time::MAX_FIXED_STEPS_PER_FRAME) {
+        const float step = t.fixedDeltaTime;
         t.inFixedStep = true;
         ForEachStarted([](Component* c) { c->FixedUpdate(); });
-        for (auto* m : moduleOrder_) m->FixedStep(t.fixedDeltaTime);
+        for (auto* m : moduleOrder_) m->FixedStep(step);
         t.inFixedStep = false;
-        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedAccumulator -= step;
         ++steps;
     }
     if (steps == Time::MAX_FIXED_STEPS_PER_FRAME) t.fixedAccumulator = 0;  // spiral of death: drop the rest
