@@ -1,1 +1,172 @@
-int main() { return 0; }
+// peppersnap: the game's executable. Parses the command line, sets up the data directory, log,
+// preferences and the engine, then runs the frame loop in a window or headless. Both runs share
+// one loop; only the display and the frame time differ.
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "core/GameComponents.h"
+#include "platform/Platform.h"
+#include "platform/core/Application.h"
+#include "platform/core/Assets.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Random.h"
+#include "platform/core/RunReport.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/ScriptedInput.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/store/Preferences.h"
+#include "platform/store/SqlitePreferenceStore.h"
+#if __has_include("platform/render/Display.h")
+#include "platform/render/Display.h"
+#include "platform/render/RenderSystem.h"
+#define PEPPER_HAS_DISPLAY 1
+#endif
+
+using namespace pepper;
+
+namespace {
+
+struct FrameStats {
+    long long frames = 0;
+    double costSum = 0, costMax = 0;
+    void Add(double cost) {
+        ++frames;
+        costSum += cost;
+        costMax = std::max(costMax, cost);
+    }
+};
+
+bool WriteReport(const std::string& file, const std::string& scene, const FrameStats& stats, double realtime) {
+    nlohmann::json report;
+    report["scene"] = scene;
+    report["frames"] = stats.frames;
+    report["time"] = Time::time();
+    report["realtime"] = realtime;
+    report["frameCost"] = {{"mean", stats.frames ? stats.costSum / static_cast<double>(stats.frames) : 0.0},
+                           {"max", stats.costMax}};
+    RunReport::Fill(report);
+    std::ofstream out(file);
+    out << report.dump(2) << "\n";
+    return static_cast<bool>(out);
+}
+
+int Run(const CommandLine& cl) {
+    if (!cl.dataDir.empty()) DataDirectory::Set(cl.dataDir);
+    Log::OpenFile(DataDirectory::Get() / "peppersnap.log");
+    Preferences::Set(std::make_unique<SqlitePreferenceStore>(DataDirectory::Get() / "preferences.db"));
+    Random::Seed(cl.seed);
+    Application::Set(cl.headless, cl.development);
+
+    RegisterPlatformComponents();
+    RegisterGameComponents();
+    LoadProjectSettings();
+
+    World world;
+    std::unique_ptr<ScriptedInput> script;
+    if (!cl.inputFile.empty()) script = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(cl.inputFile));
+
+#ifdef PEPPER_HAS_DISPLAY
+    std::unique_ptr<Display> display;
+    if (cl.headless) {
+        display = Display::CreateHeadless(cl.width, cl.height);
+    } else {
+        std::string error;
+        display = Display::CreateWindowed("PepperSnap", cl.width, cl.height, &error);
+        if (!display) {
+            std::cerr << "peppersnap: cannot open a window: " << error << "\n"
+                      << "There is no display here. Run headless instead, for example:\n"
+                      << "  peppersnap --headless --scene " << cl.scene
+                      << " --frames 600 --screenshot shot.png --report report.json\n";
+            return 2;
+        }
+    }
+    Screen::Set(display->width(), display->height());
+    world.Module<RenderSystem>().SetDevice(&display->device());
+    world.SetInputSource(script ? static_cast<InputSource*>(script.get()) : &display->input());
+#else
+    if (!cl.headless) {
+        std::cerr << "peppersnap: this build has no window support; run with --headless\n";
+        return 2;
+    }
+    Screen::Set(cl.width, cl.height);
+    if (script) world.SetInputSource(script.get());
+#endif
+
+    world.scenes().LoadNow(cl.scene);
+
+    const long long frameLimit = cl.frames ? *cl.frames : (cl.headless ? 600 : -1);
+    const long long screenshotAt = cl.screenshotAt ? *cl.screenshotAt : frameLimit;
+    bool screenshotTaken = false;
+    FrameStats stats;
+    auto begin = std::chrono::steady_clock::now();
+    auto last = begin;
+    while (frameLimit < 0 || stats.frames < frameLimit) {
+        double dt = cl.dt;
+#ifdef PEPPER_HAS_DISPLAY
+        display->BeginFrame();
+#endif
+        if (!cl.headless) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            if (stats.frames == 0) dt = 1.0 / 60.0;
+        }
+        world.Frame(dt);
+        stats.Add(world.lastFrameCost());
+#ifdef PEPPER_HAS_DISPLAY
+        display->EndFrame();
+        if (!cl.screenshotFile.empty() && !screenshotTaken && stats.frames == screenshotAt) {
+            screenshotTaken = display->WritePng(cl.screenshotFile);
+            if (!screenshotTaken) Log::Error("Could not write the screenshot " + cl.screenshotFile);
+        }
+        if (display->quitRequested()) break;
+#endif
+        if (Application::quitRequested()) break;
+    }
+    double realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    if (!cl.screenshotFile.empty() && !screenshotTaken) {
+        Log::Error("No screenshot was written (the run ended before frame " + std::to_string(screenshotAt) + ")");
+    }
+    if (!cl.reportFile.empty() && !WriteReport(cl.reportFile, world.scenes().activeSceneName(), stats, realtime)) {
+        Log::Error("Could not write the report " + cl.reportFile);
+        return 1;
+    }
+    return (!cl.screenshotFile.empty() && !screenshotTaken) ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!cl) {
+        std::cerr << "peppersnap: " << error << "\n\n" << CommandLine::Usage();
+        return 64;
+    }
+    if (cl->help) {
+        std::cout << CommandLine::Usage();
+        return 0;
+    }
+    try {
+        return Run(*cl);
+    } catch (const ContentError& e) {
+        std::cerr << "peppersnap: bad content: " << e.what() << "\n";
+        Log::Error(std::string("Bad content: ") + e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "peppersnap: " << e.what() << "\n";
+        Log::Error(e.what());
+        return 1;
+    }
+}

@@ -1,4 +1,5 @@
 list(APPEND PLATFORM_SOURCES
+  ${HERE}/Application.cpp
   ${HERE}/Assets.cpp
   ${HERE}/Component.cpp
   ${HERE}/ComponentRegistry.cpp
@@ -9,8 +10,10 @@ list(APPEND PLATFORM_SOURCES
   ${HERE}/Math.cpp
   ${HERE}/Random.cpp
   ${HERE}/Resources.cpp
+  ${HERE}/RunReport.cpp
   ${HERE}/SceneManager.cpp
   ${HERE}/SceneObject.cpp
+  ${HERE}/ScriptedInput.cpp
   ${HERE}/Time.cpp
   ${HERE}/Transform.cpp
   ${HERE}/World.cpp

@@ -1,0 +1,11 @@
+#include "platform/Platform.h"
+
+#include "platform/demo/SandboxComponents.h"
+
+namespace pepper {
+
+void RegisterPlatformComponents() {
+    RegisterDemoComponents();
+}
+
+}  // namespace pepper
