@@ -1,1 +1,4 @@
-list(APPEND GAME_SOURCES ${HERE}/GameComponents.cpp)
+list(APPEND GAME_SOURCES
+  ${HERE}/GameComponents.cpp
+  ${HERE}/PepperSnapMain.cpp
+)

@@ -1,0 +1,86 @@
+#include "core/PepperSnapMain.h"
+
+#include "platform/core/Fields.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+
+namespace pepper {
+
+namespace {
+struct State {
+    bool initialized = false;
+    int instanceCount = 0;
+    float defaultFixedDeltaTime = 0.02f;
+    float defaultTimeScale = 1.f;
+};
+State& state() {
+    static State s;
+    return s;
+}
+constexpr float MAX_TIME_SCALE = 100.f;
+constexpr int TARGET_FRAME_RATE = 60;
+}  // namespace
+
+void PepperSnapMain::Reflect(Fields<PepperSnapMain>&) {}
+
+void PepperSnapMain::Initialize() {
+    State& s = state();
+    if (s.initialized) return;
+    s.defaultFixedDeltaTime = Time::fixedDeltaTime();
+    s.defaultTimeScale = Time::timeScale();
+    Time::SetTargetFrameRate(TARGET_FRAME_RATE);
+    // The save, the analytics client, remote settings, install attribution and the age question
+    // join the start-up here as they are built.
+    s.initialized = true;
+}
+
+float PepperSnapMain::timeScale() {
+    Initialize();
+    return Time::timeScale();
+}
+
+void PepperSnapMain::SetTimeScale(float value) {
+    Initialize();
+    Time::SetTimeScale(Clamp(value, 0.f, MAX_TIME_SCALE));
+    // A default scale of 0 would make the step undefined; keep the default step then.
+    float base = state().defaultTimeScale > 0.f ? state().defaultTimeScale : 1.f;
+    Time::SetFixedDeltaTime(Time::timeScale() * state().defaultFixedDeltaTime / base);
+}
+
+float PepperSnapMain::defaultTimeScale() {
+    Initialize();
+    return state().defaultTimeScale;
+}
+
+float PepperSnapMain::defaultFixedDeltaTime() {
+    Initialize();
+    return state().defaultFixedDeltaTime;
+}
+
+void PepperSnapMain::ResetTimeScale() {
+    Initialize();
+    SetTimeScale(state().defaultTimeScale);
+}
+
+int PepperSnapMain::instanceCount() { return state().instanceCount; }
+
+void PepperSnapMain::ResetForTests() { state() = State{}; }
+
+void PepperSnapMain::Start() {
+    Initialize();
+    // The menu music check comes here, before the single-instance rule, once audio exists.
+    if (state().instanceCount != 0) {
+        World::Current()->Destroy(gameObject());
+        return;
+    }
+    state().instanceCount = 1;
+    counted_ = true;
+    World::Current()->DontDestroyOnLoad(gameObject());
+}
+
+void PepperSnapMain::OnDestroy() {
+    // Only at shutdown (the survivor is never destroyed while the game runs).
+    if (counted_) state().instanceCount = 0;
+}
+
+}  // namespace pepper
