@@ -1,0 +1,441 @@
+#include "player/Player.h"
+
+// [SECTION] Creation and fields
+// [SECTION] Each frame: taps and facing
+// [SECTION] Physics: speed cap and wall impacts
+// [SECTION] Blows and the last punch
+// [SECTION] Death, appearance and reset
+
+#include <cmath>
+
+#include "core/PepperSnapMain.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Input.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/ImGuiOverlay.h"
+#include "play/GameState.h"
+#include "play/Level.h"
+#include "player/Camera2D.h"
+#include "player/Shoot.h"
+#include "util/VectorExtensions.h"
+
+namespace pepper {
+
+// [SECTION] Creation and fields
+
+Player* Player::instance = nullptr;
+
+namespace {
+constexpr float MOVING_SPEED = 0.1f;
+constexpr float TURN_RATE = 10;
+constexpr Color DARKENED{0.03f, 0.03f, 0.03f, 1};
+constexpr float LAST_PUNCH_TIME_SCALE = 0.05f;
+constexpr float DEATH_FREEZE_DELAY = 0.05f;
+constexpr float DEATH_FREEZE = 1;
+const char* const ONE_FRAME_TRIGGERS[] = {"Shoot", "HitWall", "Punch", "PunchKill"};
+}  // namespace
+
+void Player::Reflect(Fields<Player>& f) {
+    f.Field("shootPrefab", &Player::shootPrefab)
+        .Field("id", &Player::id)
+        .Field("powerCooldown", &Player::powerCooldown)
+        .Field("maxSpeed", &Player::maxSpeed)
+        .Field("punchIntensity", &Player::punchIntensity)
+        .Field("punchShakeIntensity", &Player::punchShakeIntensity)
+        .Field("punchShakeDuration", &Player::punchShakeDuration)
+        .Field("punchShakeSmooth", &Player::punchShakeSmooth)
+        .Field("invincible", &Player::invincible)
+        .Field("hitWallShakeIntensity", &Player::hitWallShakeIntensity)
+        .Field("hitWallShakeDuration", &Player::hitWallShakeDuration)
+        .Field("hitWallShakeSmooth", &Player::hitWallShakeSmooth)
+        .Field("spriteRenderer", &Player::spriteRenderer)
+        .Field("container", &Player::container);
+}
+
+void Player::Awake() {
+    instance = this;
+    animator = gameObject()->GetComponentInChildren<Animator>(true);
+    trailRenderer = gameObject()->GetComponentInChildren<TrailRenderer>(true);
+    sprite = spriteRenderer ? spriteRenderer->GetComponent<SpriteRenderer>() : nullptr;
+    r2D = GetComponent<Rigidbody2D>();
+    col2D = GetComponent<Collider2D>();
+
+    flipperCount = 0;
+    initialRotation = currentRotation = spriteRenderer ? spriteRenderer->localRotation() : Quat{};
+    currentContainerPosition = container ? container->localPosition() : Vec3{};
+    if (r2D) {
+        currentDrag = r2D->drag();
+        currentAngularDrag = r2D->angularDrag();
+    }
+    if (trailRenderer) {
+        currentTrailTime = trailRenderer->time;
+        trailRenderer->time = 0;  // no trail until the appearance ends
+    }
+    currentMaxSpeed = maxSpeed;
+
+    if (shootPrefab) {
+        shoot = Instantiate(shootPrefab.get());
+        shoot->gameObject()->name = shootPrefab->gameObject()->name;
+        shoot->Init(gameObject());
+        shoot->OnConnected.push_back([this] {
+            if (animator) animator->SetBool("Connected", true);
+        });
+    }
+}
+
+void Player::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+float Player::Radius() const {
+    auto* circle = dynamic_cast<CircleCollider2D*>(col2D);
+    return circle ? circle->radius : 0.f;
+}
+
+bool Player::isInSonicMode() const { return animator && animator->GetCurrentStateName() == "ball"; }
+
+// [SECTION] Each frame: taps and facing
+
+namespace {
+bool TapAccepted(bool interactivity) {
+    if (!interactivity || !Input::GetMouseButtonDown(0)) return false;
+    if (ImGuiOverlay::WantsPointer()) return false;  // the tuning panel has the pointer
+    EventSystem* events = EventSystem::current();
+    if (events && (events->currentSelectedGameObject() || events->IsPointerOverGameObject())) return false;
+    return true;
+}
+}  // namespace
+
+void Player::Update() {
+    if (dead || !move) return;
+    const Vec2 velocity = r2D ? r2D->velocity() : Vec2{};
+    const bool tongueOut = shoot && shoot->gameObject()->activeSelf();
+    const bool moving = velocity.Length() > MOVING_SPEED || tongueOut;
+
+    if (TapAccepted(interactivity)) {
+        if (tongueOut) {
+            StopHook();
+        } else if (Camera* main = Camera::main()) {
+            StartHook(To2D(main->ScreenToWorldPoint(To3D(Input::mousePosition()))));
+        }
+    }
+
+    if (container) container->SetLocalRotation(transform()->localRotation().Inverse());
+    if (punching) return;
+    ChooseFacing();
+    if (animator) {
+        animator->SetBool("Moving", moving);
+        animator->SetFloat("Speed", velocity.Length());
+    }
+}
+
+void Player::ChooseFacing() {
+    const Vec2 velocity = r2D ? r2D->velocity() : Vec2{};
+    const bool keepFacingRight = !spriteRenderer || spriteRenderer->localScale().x > 0;
+    Vec2 dir;
+    if (shoot && shoot->gameObject()->activeSelf()) {
+        dir = (To2D(shoot->LastPoint()) - transform()->position2D()).Normalized();
+    } else if (velocity.Length() < 0.001f) {
+        dir = keepFacingRight ? Vec2{1, 0} : Vec2{-1, 0};
+    } else if (dontTurn && std::fabs(velocity.x) < 1) {
+        dontTurn = std::fabs(velocity.y) < 5;
+        dir = dontTurn ? (keepFacingRight ? Vec2{1, 0} : Vec2{-1, 0}) : velocity.Normalized();
+    } else {
+        dontTurn = false;
+        dir = velocity.Normalized();
+    }
+    Quat target = Quat::EulerZ(std::atan2(dir.y, dir.x) * RAD2DEG);
+    float a = currentRotation.ZAngle() * DEG2RAD, e = target.ZAngle() * DEG2RAD;
+    // Turning around mirrors the current angle first, so the turn never sweeps through the back.
+    if ((std::cos(a) < 0 && std::cos(e) > 0) || (std::cos(a) > 0 && std::cos(e) < 0))
+        currentRotation = Quat::EulerZ(std::atan2(std::sin(a), -std::cos(a)) * RAD2DEG);
+    currentRotation = Slerp(currentRotation, target, Time::deltaTime() * TURN_RATE);
+    ApplySpriteRotation();
+}
+
+void Player::ApplySpriteRotation() {
+    if (!spriteRenderer) return;
+    float a = currentRotation.ZAngle();
+    if (std::cos(a * DEG2RAD) < 0) {
+        spriteRenderer->SetLocalRotation(Quat::EulerZ(a + 180));
+        spriteRenderer->SetLocalScale({-1, 1, 1});
+    } else {
+        spriteRenderer->SetLocalRotation(currentRotation);
+        spriteRenderer->SetLocalScale({1, 1, 1});
+    }
+}
+
+void Player::LateUpdate() {
+    if (animator)
+        for (const char* t : ONE_FRAME_TRIGGERS) animator->ResetTrigger(t);
+    previousVelocity = r2D ? r2D->velocity() : Vec2{};
+}
+
+// [SECTION] Physics: speed cap and wall impacts
+
+void Player::FixedUpdate() {
+    if (!r2D) return;
+    Vec2 v = r2D->velocity();
+    float speed = v.Length();
+    if (speed > maxSpeed && speed > 0) r2D->SetVelocity(v * (maxSpeed / speed));
+}
+
+void Player::OnCollisionEnter2D(const Collision2D& collision) {
+    const bool onMap = collision.gameObject() && collision.gameObject()->layer == Layers::NameToLayer("Map");
+    const Vec2 velocity = r2D ? r2D->velocity() : Vec2{};
+    if (onMap) {
+        flipperCount = 0;
+        float v = maxSpeed > 0 ? (previousVelocity - velocity).Length() / maxSpeed : 0.f;
+        if (!Approximately(v, 0.f) && Camera2D::instance)
+            Camera2D::instance->Shake(v * hitWallShakeDuration, v * hitWallShakeIntensity, hitWallShakeSmooth);
+        // The wall sound (with "velocity" = v clamped to 0..1) and the HitWall burst above 0.5
+        // come with audio and the particle singletons.
+    }
+    if (dead) return;
+    if (onMap && animator) animator->SetTrigger("HitWall");
+    if (std::fabs(velocity.x) < 1 && std::fabs(velocity.y) < 5) dontTurn = true;
+}
+
+void Player::StartHook(Vec2 point) {
+    // The tap marker and the tongue sound join here with the hit feedback and audio.
+    if (shoot) shoot->Grap(point);
+    if (animator) animator->SetTrigger("Shoot");
+    punching = false;
+}
+
+void Player::StopHook() {
+    if (!shoot || !shoot->gameObject()->activeSelf()) return;
+    shoot->Stop();
+    if (animator) animator->SetBool("Connected", false);
+}
+
+// [SECTION] Blows and the last punch
+
+float Player::FacingOf(float angle) { return std::cos(angle * DEG2RAD) > 0 ? 0.f : 180.f; }
+
+void Player::Kick(float angle, bool isProjectile) {
+    if (Camera2D::instance)
+        Camera2D::instance->Shake(punchShakeDuration, punchShakeIntensity, punchShakeSmooth, transform()->position());
+    if (!allowLastPunch) return;
+    punchAngle = FacingOf(angle);
+    if (GameState::instance()->LastOne() && isProjectile)
+        StartRoutine(LastPunchRoutine(LastType::Kick));
+    else if (animator)
+        animator->SetTrigger("Punch");
+}
+
+void Player::Punch(float angle) {
+    if (!allowLastPunch) return;
+    punchAngle = FacingOf(angle);
+    if (GameState::instance()->LastOne())
+        StartRoutine(LastPunchRoutine(LastType::Punch));
+    else if (animator)
+        animator->SetTrigger("PunchKill");
+}
+
+void Player::Keke(float angle) {
+    if (!allowLastPunch) return;
+    punchAngle = FacingOf(angle);
+    if (GameState::instance()->LastOne()) StartRoutine(LastPunchRoutine(LastType::Keke));
+}
+
+void Player::StartPunch() {
+    punching = true;
+    currentRotation = Quat::EulerZ(punchAngle);
+    ApplySpriteRotation();
+}
+
+void Player::EndPunch() { punching = false; }
+
+float Player::SpinRate(int id, LastType type, int variant) {
+    // Rows: character; columns: Kick 1, Kick 2, Punch 1, Punch 2, Keke 1, Keke 2.
+    static constexpr float TABLE[4][6] = {
+        {40, 80, 40, 0, 0, 0}, {0, 0, -80, 0, 0, 0}, {0, 80, -80, -80, 40, 0}, {0, 0, 0, 0, 0, 0}};
+    if (id < 0 || id > 3 || variant < 1 || variant > 2) return 0;
+    return TABLE[id][static_cast<int>(type) * 2 + (variant - 1)];
+}
+
+Routine Player::LastPunchRoutine(LastType type) {
+    // The last-punch voice and mix join here with audio.
+    endWaveInvincible = true;
+    allowLastPunch = false;
+    if (shoot) shoot->Stop();  // "Connected" keeps its value
+
+    // The second variant needs the attack-skin reward of the save; until then it is never owned.
+    const bool hasExtraIllustration = false;
+    const int variant = hasExtraIllustration && Random::value() > 0.5f ? 2 : 1;
+    static const char* const NAMES[] = {"Kick", "Punch", "Keke"};
+    if (animator)
+        animator->SetTrigger(std::string("Last") + NAMES[static_cast<int>(type)] + std::to_string(variant));
+
+    interactivity = false;
+    punching = true;
+    currentRotation = Quat::EulerZ(punchAngle);
+    ApplySpriteRotation();
+
+    Camera2D* camera = Camera2D::instance;
+    struct Saved {
+        float minZoom, maxZoom, sizeSmoothTime, followMinSmoothTime, followMaxSmoothTime, followChangeSpeed;
+    } saved{};
+    if (camera) {
+        saved = {camera->minZoom,          camera->maxZoom,         camera->sizeSmoothTime,
+                 camera->followMinSmoothTime, camera->followMaxSmoothTime, camera->followChangeSpeed};
+        camera->minZoom = 15;
+        camera->maxZoom = 15;
+        camera->sizeSmoothTime = 0.008f;
+        camera->followMinSmoothTime = 0;
+        camera->followMaxSmoothTime = 0;
+        camera->followChangeSpeed = 1000;
+    }
+    PepperSnapMain::SetTimeScale(LAST_PUNCH_TIME_SCALE);
+    // Speed lines, black bars and exploding the enemy shots join here with the screen effects
+    // and projectiles.
+
+    const float baseDelta = SpinRate(id, type, variant);
+    while (punching) {
+        co_await NextFrame();
+        if (!punching) break;
+        float a = currentRotation.ZAngle();
+        const bool mirrored = spriteRenderer && spriteRenderer->localScale().x < 0;
+        if (mirrored) {
+            a -= baseDelta * Time::deltaTime();
+            currentRotation = Quat::EulerZ(a);
+            spriteRenderer->SetLocalRotation(Quat::EulerZ(a + 180));
+        } else {
+            a += baseDelta * Time::deltaTime();
+            currentRotation = Quat::EulerZ(a);
+            if (spriteRenderer) spriteRenderer->SetLocalRotation(currentRotation);
+        }
+    }
+    if (camera && Camera2D::instance == camera) {
+        camera->minZoom = saved.minZoom;
+        camera->maxZoom = saved.maxZoom;
+        camera->sizeSmoothTime = saved.sizeSmoothTime;
+        camera->followMinSmoothTime = saved.followMinSmoothTime;
+        camera->followMaxSmoothTime = saved.followMaxSmoothTime;
+        camera->followChangeSpeed = saved.followChangeSpeed;
+    }
+    interactivity = true;
+    PepperSnapMain::ResetTimeScale();
+}
+
+// [SECTION] Death, appearance and reset
+
+void Player::Kill() {
+    if (shoot) shoot->Stop();
+    int pieces = Layers::NameToLayer("Pieces");
+    if (pieces >= 0) gameObject()->layer = pieces;
+    if (animator) animator->SetTrigger("Death");
+    if (r2D) {
+        r2D->SetAngularDrag(1);
+        float spin = Random::Range(20.f, 30.f);
+        if (!(Random::value() > 0.5f)) spin = -spin;
+        r2D->AddTorque(spin, ForceMode2D::Impulse);
+    }
+    dead = true;
+    punching = false;
+    // Vibration, the screen flash, the death voice and stopping the PowerReady particles join
+    // here with the platform services, screen effects, audio and hit feedback.
+    StartRoutine(DeathRoutine());
+}
+
+void Player::SetLevelSpritesColor(Color c) {
+    if (!Level::instance) return;
+    for (auto& s : Level::instance->sprites)
+        if (s) s->SetMaterialColor("_Color", c);
+}
+
+Routine Player::DeathRoutine() {
+    SetLevelSpritesColor(DARKENED);
+    co_await Seconds(DEATH_FREEZE_DELAY);
+    PepperSnapMain::SetTimeScale(0);
+    float remaining = DEATH_FREEZE;
+    while (remaining > 0) {
+        co_await NextFrame();
+        // Counts only frames in which the game is not paused, once the pause screen exists.
+        remaining -= Time::unscaledDeltaTime();
+    }
+    PepperSnapMain::ResetTimeScale();
+    SetLevelSpritesColor(Color::White());
+}
+
+Routine Player::Spawn() {
+    while (r2D && r2D->isKinematic()) co_await NextFrame();
+}
+
+void Player::ApparitionComplete() {
+    if (trailRenderer) trailRenderer->time = currentTrailTime;
+    if (r2D) r2D->SetKinematic(false);
+}
+
+void Player::StartBall() {
+    // The transform sound joins here with audio.
+    if (!ball) ball = true;
+}
+
+void Player::EndBall() { ball = false; }
+
+void Player::FootStep() {
+    // Plays the wall sound at the character once audio exists.
+}
+
+void Player::Reset() {
+    SetEnabled(true);
+    if (shoot) shoot->Stop();
+    move = dontTurn = interactivity = dead = punching = allowLastPunch = ball = false;
+    endWaveInvincible = powerInvincible = powerRunning = powerUsed = false;
+    currentRotation = initialRotation;
+    ApplySpriteRotation();
+    transform()->SetLocalRotation(Quat::Identity());
+    if (container) container->SetLocalRotation(Quat::Identity());
+
+    maxSpeed = currentMaxSpeed;
+    previousVelocity = {};
+    if (r2D) {
+        r2D->SetKinematic(true);
+        r2D->SetDrag(currentDrag);
+        r2D->SetAngularDrag(currentAngularDrag);
+    }
+    if (col2D) {
+        col2D->SetEnabled(true);
+        col2D->SetSharedMaterial(col2D->sharedMaterial());  // changed bounciness or friction take effect
+    }
+    if (container) {
+        container->SetLocalScale({1, 1, 1});
+        container->SetLocalPosition(currentContainerPosition);
+    }
+
+    Physics2D::IgnoreLayerCollision(Layers::NameToLayer("Mob"), Layers::NameToLayer("Player"), false);
+    Physics2D::IgnoreLayerCollision(Layers::NameToLayer("Projectile"), Layers::NameToLayer("Player"), false);
+    int playerLayer = Layers::NameToLayer("Player");
+    if (playerLayer >= 0) gameObject()->layer = playerLayer;
+
+    if (sprite) {
+        sprite->SetEnabled(true);
+        sprite->color = Color::White();
+    }
+    SetLevelSpritesColor(Color::White());
+
+    StopAllRoutines();
+    if (trailRenderer) trailRenderer->time = 0;
+    flipperCount = 0;
+
+    // Restarts the animator at its entry state (the appearance clip).
+    gameObject()->SetActive(false);
+    gameObject()->SetActive(true);
+}
+
+}  // namespace pepper

@@ -1,0 +1,306 @@
+#include "player/Shoot.h"
+
+// [SECTION] Set-up and shooting
+// [SECTION] Each physics step: flight and pull
+// [SECTION] Each frame: tip slide and drawing
+// [SECTION] Wrapping the rope around box corners
+
+#include <algorithm>
+
+#include "platform/core/Fields.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/LineRenderer.h"
+#include "util/VectorExtensions.h"
+
+namespace pepper {
+
+// [SECTION] Set-up and shooting
+
+Shoot* Shoot::instance = nullptr;
+const std::vector<std::string> Shoot::movingHookedLayers = {"Mob", "Projectile"};
+const std::vector<std::string> Shoot::hookableLayers = {"Map", "Mob", "Projectile"};
+const std::vector<std::string> Shoot::lineBreakLayers = {"Map"};
+
+namespace {
+int MaskOf(const std::vector<std::string>& names) {
+    int mask = 0;
+    for (const auto& n : names) mask |= 1 << (Layers::NameToLayer(n) & 31);
+    return mask;
+}
+bool Contains(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+float SignOf(float v) { return v > 0.f ? 1.f : (v < 0.f ? -1.f : 0.f); }
+}  // namespace
+
+int Shoot::hookableLayerMask() { return MaskOf(hookableLayers); }
+int Shoot::lineBreakLayerMask() { return MaskOf(lineBreakLayers); }
+
+void Shoot::Reflect(Fields<Shoot>& f) {
+    f.Field("shootSpeed", &Shoot::shootSpeed)
+        .Field("elasticity", &Shoot::elasticity)
+        .Field("baseElasticity", &Shoot::baseElasticity)
+        .Field("forceMode", &Shoot::forceMode)
+        .Field("smoothElasticity", &Shoot::smoothElasticity);
+}
+
+void Shoot::Awake() {
+    lineRenderer = gameObject()->GetComponentInChildren<LineRenderer>(true);
+    if (lineRenderer) lineRenderer->useWorldSpace = true;
+    middlePoints.clear();
+    Stop();
+    ResetRope();
+}
+
+void Shoot::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Shoot::Init(SceneObject* src) {
+    instance = this;
+    source = src;
+    sourceRigidbody = src ? src->GetComponent<Rigidbody2D>() : nullptr;
+}
+
+void Shoot::ResetRope() {
+    if (lineRenderer) lineRenderer->SetPositionCount(0);
+    direction.reset();
+    connectedTransform = nullptr;
+    connectedTransformRigidbody = nullptr;
+    middlePoints.clear();
+    currentSmoothElasticity = 0;
+}
+
+Vec3 Shoot::TipPosition() const { return transform()->position(); }
+void Shoot::SetTipPosition(Vec3 p) { transform()->SetPosition({p.x, p.y, 0}); }
+Vec3 Shoot::SourcePosition() const { return source ? source->transform()->position() : Vec3{}; }
+
+void Shoot::Grap(Vec2 target) {
+    ResetRope();
+    SetTipPosition(SourcePosition());
+    previousSourcePosition = SourcePosition();
+    previousPosition = TipPosition();
+    direction = (target - To2D(SourcePosition())).Normalized();
+    gameObject()->SetActive(true);
+}
+
+void Shoot::Stop() {
+    gameObject()->SetActive(false);
+    connectedTransform = nullptr;
+    connectedTransformRigidbody = nullptr;
+}
+
+bool Shoot::IsConnectedTo(const Transform* t) const { return t && connectedTransform.get() == t; }
+
+Vec3 Shoot::LastPoint() const { return middlePoints.empty() ? TipPosition() : middlePoints.back(); }
+Vec3 Shoot::FirstPoint() const { return middlePoints.empty() ? SourcePosition() : middlePoints.front(); }
+
+std::vector<Vec3> Shoot::GetAllPoints() const {
+    std::vector<Vec3> points;
+    points.reserve(middlePoints.size() + 2);
+    points.push_back(TipPosition());
+    points.insert(points.end(), middlePoints.begin(), middlePoints.end());
+    points.push_back(SourcePosition());
+    return points;
+}
+
+float Shoot::GetTotalDistance() const {
+    auto points = GetAllPoints();
+    float total = 0;
+    for (size_t i = 1; i < points.size(); ++i) total += Distance(To2D(points[i - 1]), To2D(points[i]));
+    return total;
+}
+
+// [SECTION] Each physics step: flight and pull
+
+void Shoot::FixedUpdate() {
+    if (isHooked())
+        ApplyPull();
+    else
+        MoveTip();
+    UpdateWrapPoints();
+}
+
+void Shoot::MoveTip() {
+    if (!direction) return;
+    Vec2 from = To2D(TipPosition());
+    Vec2 to = from + *direction * (shootSpeed * Time::fixedDeltaTime());
+    RaycastHit2D hit = Physics2D::Linecast(from, to, hookableLayerMask());
+    if (!hit) {
+        SetTipPosition(To3D(to));
+        return;
+    }
+    direction.reset();
+    connectedTransform = hit.transform();
+    connectedTransformRigidbody = hit.rigidbody();
+    for (auto& handler : OnConnected)
+        if (handler) handler();
+    positionOffset = connectedTransform->InverseTransformPoint(To3D(hit.point));
+    // Mobs and projectiles react to being hooked once they exist.
+    SetTipPosition(To3D(hit.point));
+}
+
+float Shoot::PullForce(float length, float smoothed) const {
+    if (smoothed < smoothElasticity) {
+        float t = Clamp01(smoothElasticity > 0 ? smoothed / smoothElasticity : 1.f);
+        float s = 3 * t * t - 2 * t * t * t;
+        // Right after hooking the rope acts as if it were 30 % of its length.
+        length *= s + (1 - s) * 0.3f;
+    }
+    return baseElasticity + std::min(length, MAX_DISTANCE) * elasticity;
+}
+
+void Shoot::ApplyPull() {
+    SetTipPosition(connectedTransform->TransformPoint(positionOffset));
+    float force = PullForce(GetTotalDistance(), currentSmoothElasticity);
+    if (currentSmoothElasticity < smoothElasticity) currentSmoothElasticity += Time::fixedDeltaTime();
+
+    // The rope point nearest the character, not the tip: pulling toward the tip would drag the
+    // character through the corner it is wrapped around.
+    Vec2 dirC = (To2D(LastPoint()) - To2D(SourcePosition())).Normalized();
+    Rigidbody2D* hooked = connectedTransformRigidbody.get();
+    if (!hooked) {
+        if (sourceRigidbody) sourceRigidbody->AddForce(dirC * force);
+        return;
+    }
+    float kC = 1, kH = 1;
+    if (forceMode == Static) {
+        kC = kH = 0.5f;
+    } else if (forceMode != Off) {
+        float mC = sourceRigidbody ? sourceRigidbody->mass() : 1.f;
+        float mH = hooked->mass();
+        float total = mC + mH;
+        // Two massless bodies would divide by zero; share the force evenly then.
+        kC = total > 0 ? 1 - mC / total : 0.5f;
+        kH = total > 0 ? 1 - mH / total : 0.5f;
+    }
+    if (sourceRigidbody) sourceRigidbody->AddForce(dirC * (force * kC));
+    Vec2 dirH = (To2D(FirstPoint()) - To2D(TipPosition())).Normalized();
+    hooked->AddForce(dirH * (force * kH));
+}
+
+// [SECTION] Each frame: tip slide and drawing
+
+void Shoot::Update() {
+    if (isHooked() && Contains(movingHookedLayers, Layers::LayerToName(connectedTransform->gameObject()->layer))) {
+        // The tip slides to the centre of a hooked mob or projectile.
+        float k = Clamp01(Time::deltaTime() * 4);
+        positionOffset = {LerpUnclamped(positionOffset.x, 0, k), LerpUnclamped(positionOffset.y, 0, k), 0};
+        SetTipPosition(connectedTransform->TransformPoint(positionOffset));
+    }
+    if (lineRenderer) {
+        auto points = GetAllPoints();
+        lineRenderer->SetPositionCount(static_cast<int>(points.size()));
+        for (size_t i = 0; i < points.size(); ++i) lineRenderer->SetPosition(static_cast<int>(i), points[i]);
+    }
+}
+
+// [SECTION] Wrapping the rope around box corners
+
+void Shoot::UpdateWrapPoints() {
+    Vec3 sourcePos = SourcePosition();
+    if (!EqualTo(sourcePos, previousSourcePosition)) {
+        bool crossed = ComputeCollisionPoints(To2D(LastPoint()), To2D(sourcePos), To2D(previousSourcePosition), false);
+        if (!crossed) {
+            while (!middlePoints.empty()) {
+                Vec2 prev = middlePoints.size() >= 2 ? To2D(middlePoints[middlePoints.size() - 2]) : To2D(TipPosition());
+                if (LineIntersect(To2D(sourcePos), prev)) break;
+                Vec2 corner = To2D(middlePoints.back());
+                Vec2 q = ProjectPointOnLine(To2D(sourcePos), prev, corner);
+                if (LineIntersect(q, corner)) break;
+                middlePoints.pop_back();
+            }
+        }
+    }
+    Vec3 tip = TipPosition();
+    if (!middlePoints.empty() && !EqualTo(tip, previousPosition)) {
+        bool crossed = ComputeCollisionPoints(To2D(FirstPoint()), To2D(tip), To2D(previousPosition), true);
+        if (!crossed) {
+            while (!middlePoints.empty()) {
+                Vec2 next = middlePoints.size() >= 2 ? To2D(middlePoints[1]) : To2D(sourcePos);
+                if (LineIntersect(To2D(tip), next)) break;
+                Vec2 corner = To2D(middlePoints.front());
+                Vec2 q = ProjectPointOnLine(To2D(tip), next, corner);
+                if (LineIntersect(q, corner)) break;
+                middlePoints.erase(middlePoints.begin());
+            }
+        }
+    }
+    previousSourcePosition = sourcePos;
+    previousPosition = tip;
+}
+
+bool Shoot::ComputeCollisionPoints(Vec2 from, Vec2 to, Vec2 previousTo, bool addFirst) {
+    auto colliders = LinecastAll(from, to);
+    for (Collider2D* c : colliders)
+        for (Vec2 p : GetCollisionPoints(c, from, to, previousTo)) {
+            if (addFirst)
+                middlePoints.insert(middlePoints.begin(), To3D(p));
+            else
+                middlePoints.push_back(To3D(p));
+        }
+    return !colliders.empty();
+}
+
+std::vector<Collider2D*> Shoot::LinecastAll(Vec2 from, Vec2 to) {
+    const int mask = lineBreakLayerMask();
+    std::vector<RaycastHit2D> hits = Physics2D::LinecastAll(from, to, mask);
+    std::vector<RaycastHit2D> back = Physics2D::LinecastAll(to, from, mask);
+    hits.insert(hits.end(), back.begin(), back.end());
+    hits.erase(std::remove_if(hits.begin(), hits.end(),
+                              [&](const RaycastHit2D& h) { return EqualTo(h.point, from) || EqualTo(h.point, to); }),
+               hits.end());
+    std::stable_sort(hits.begin(), hits.end(), [&](const RaycastHit2D& a, const RaycastHit2D& b) {
+        return Distance(a.point, from) < Distance(b.point, from);
+    });
+    std::vector<Collider2D*> colliders;
+    for (const auto& h : hits)
+        if (std::find(colliders.begin(), colliders.end(), h.collider) == colliders.end()) colliders.push_back(h.collider);
+    return colliders;
+}
+
+std::vector<Vec2> Shoot::GetCollisionPoints(const Collider2D* collider, Vec2 from, Vec2 to, Vec2 previousTo) {
+    float side = SignOf(Cross(to - from, previousTo - from));
+    std::vector<Vec2> corners;
+    for (Vec2 c : GetEdges(collider))
+        if (SignOf(Cross(to - from, c - from)) == side) corners.push_back(c);
+    std::stable_sort(corners.begin(), corners.end(),
+                     [&](Vec2 a, Vec2 b) { return Distance(a, from) < Distance(b, from); });
+    return corners;
+}
+
+std::vector<Vec2> Shoot::GetEdges(const Collider2D* collider) {
+    auto* box = dynamic_cast<const BoxCollider2D*>(collider);
+    if (!box) return {};
+    Vec2 o = box->offset, half = box->size * 0.5f;
+    const Vec2 local[4] = {{o.x - half.x, o.y + half.y}, {o.x + half.x, o.y + half.y},
+                           {o.x + half.x, o.y - half.y}, {o.x - half.x, o.y - half.y}};
+    std::vector<Vec2> corners;
+    for (Vec2 p : local) corners.push_back(To2D(box->transform()->TransformPoint(To3D(p))));
+    return corners;
+}
+
+bool Shoot::LineIntersect(Vec2 a, Vec2 b) {
+    const int mask = lineBreakLayerMask();
+    RaycastHit2D ab = Physics2D::Linecast(a, b, mask);
+    RaycastHit2D ba = Physics2D::Linecast(b, a, mask);
+    if (!ab && !ba) return false;
+    if (ab && ba) return !EqualTo(ab.point, ba.point);
+    if (ab) return !EqualTo(ab.point, a);
+    return !EqualTo(ba.point, b);
+}
+
+Vec2 Shoot::ProjectPointOnLine(Vec2 a, Vec2 b, Vec2 p) {
+    Vec2 u = (b - a).Normalized();
+    float t = Dot(p - a, u);
+    if (t <= 0) return a;
+    if (t >= Distance(a, b)) return b;
+    return a + u * t;
+}
+
+}  // namespace pepper
