@@ -82,11 +82,6 @@ void ReadNumericValue(AnimContentReader& r, const json& j, const PropertyInfo& p
 }
 
 void ReadKeys(AnimContentReader& r, const json& track, const PropertyInfo& p, AnimationTrack& t) {
-    const json& keys = r.Require(track, "keys");
-    Scope atKeys(r, "keys");
-    r.ExpectArray(keys);
-    if (keys.empty()) r.Fail("expected at least one key");
-
     bool constant = p.components == 0;
     if (const json* interp = AnimContentReader::Find(track, "interpolation")) {
         Scope at(r, "interpolation");
@@ -96,6 +91,11 @@ void ReadKeys(AnimContentReader& r, const json& track, const PropertyInfo& p, An
         else r.Fail(p.components == 0 ? "'" + std::string(p.name) + "' tracks are always \"constant\""
                                       : "expected \"linear\" or \"constant\"");
     }
+
+    const json& keys = r.Require(track, "keys");
+    Scope atKeys(r, "keys");
+    r.ExpectArray(keys);
+    if (keys.empty()) r.Fail("expected at least one key");
 
     std::vector<float> times;
     std::vector<std::array<float, 4>> values;

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/anim/AnimTestSupport.h"
+#include "platform/log/Log.h"
+
+namespace pepper::animtest {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct TransitionCase {
+    const char* what;
+    const char* from;
+    std::function<void(Animator&)> set;
+    const char* expected;
+};
+
+TEST_F(AnimTest, TransitionsFollowBoolFloatIntAndTriggerParameters) {
+    const TransitionCase cases[] = {
+        {"bool and float both hold", "Idle", [](Animator& a) { a.SetBool("Moving", true), a.SetFloat("Speed", 1); }, "Run"},
+        {"float greater is strict", "Idle", [](Animator& a) { a.SetBool("Moving", true), a.SetFloat("Speed", 0.5f); }, "Idle"},
+        {"bool false (its default)", "Run", [](Animator& a) { a.SetFloat("Speed", 1); }, "Idle"},
+        {"float less", "Run", [](Animator& a) { a.SetBool("Moving", true), a.SetFloat("Speed", 0.2f); }, "Idle"},
+        {"no condition holds", "Run", [](Animator& a) { a.SetBool("Moving", true), a.SetFloat("Speed", 1); }, "Run"},
+        {"int equals", "Idle", [](Animator& a) { a.SetInteger("Level", 3); }, "Jump"},
+        {"int default 2 matches nothing", "Idle", [](Animator&) {}, "Idle"},
+        {"int notEquals", "Jump", [](Animator& a) { a.SetInteger("Level", 4); }, "Idle"},
+        {"int notEquals holds back", "Jump", [](Animator& a) { a.SetInteger("Level", 3); }, "Jump"},
+        {"int less", "Idle", [](Animator& a) { a.SetInteger("Level", -1); }, "Crouch"},
+        {"int greater", "Idle", [](Animator& a) { a.SetInteger("Level", 10); }, "Fly"},
+        {"trigger", "Idle", [](Animator& a) { a.SetTrigger("Shoot"); }, "Punch"},
+        {"any state", "Run", [](Animator& a) { a.SetTrigger("Die"); }, "Dead"},
+    };
+    for (const auto& c : cases) {
+        World world;
+        Hero h = MakeHero(world);
+        h.animator->Play(c.from);
+        c.set(*h.animator);
+        h.animator->Update(0.01f);
+        EXPECT_EQ(h.animator->GetCurrentStateName(), c.expected) << c.what;
+    }
+}
+
+TEST_F(AnimTest, ExitTimeWaitsForTheNormalisedTimeAndSpeedsMultiply) {
+    World world;
+    Hero h = MakeHero(world);
+    ASSERT_TRUE(h.animator->IsInState("Appear")) << "the entry state, not the first one listed";
+    h.animator->Update(0.6f);
+    EXPECT_TRUE(h.animator->IsInState("Appear"));
+    EXPECT_NEAR(h.animator->normalizedTime(), 0.6f, 1e-5f);
+    h.animator->Update(0.4f);
+    EXPECT_TRUE(h.animator->IsInState("Idle"));
+    EXPECT_FLOAT_EQ(h.animator->normalizedTime(), 0.f);
+    EXPECT_EQ(h.recorder->calls, Strings{"ApparitionComplete"}) << "the end event fires before the switch";
+
+    // Run plays at speed 2 over 0.5 s; the animator's speed multiplies that.
+    h.animator->Play("Run");
+    h.animator->SetBool("Moving", true);
+    h.animator->SetFloat("Speed", 1);
+    h.animator->speed = 0.5f;
+    h.animator->Update(0.1f);
+    EXPECT_NEAR(h.animator->normalizedTime(), 0.2f, 1e-5f);
+}
+
+TEST_F(AnimTest, AnyStateSkipsTheCurrentStateUnlessItMayRestartIt) {
+    World world;
+    Hero h = MakeHero(world);
+    h.animator->Play("Dead");
+    h.animator->SetTrigger("Die");
+    h.animator->Update(0.1f);
+    EXPECT_TRUE(h.animator->IsInState("Dead"));
+    EXPECT_TRUE(h.animator->GetBool("Die")) << "not consumed: no transition fired";
+
+    World world2;
+    Hero g = MakeHero(world2);
+    g.animator->Update(0.5f);
+    g.animator->SetTrigger("Respawn");
+    g.animator->Update(0.1f);
+    EXPECT_TRUE(g.animator->IsInState("Appear"));
+    EXPECT_FLOAT_EQ(g.animator->normalizedTime(), 0.f) << "restarted";
+    EXPECT_FALSE(g.animator->GetBool("Respawn"));
+}
+
+TEST_F(AnimTest, TriggerStaysSetUntilATransitionConsumesItOrItIsReset) {
+    World world;
+    Hero h = MakeHero(world);
+    h.animator->Play("Punch");
+    h.animator->SetTrigger("Shoot");
+    h.animator->Update(0.2f);
+    EXPECT_TRUE(h.animator->IsInState("Punch"));
+    EXPECT_TRUE(h.animator->GetBool("Shoot"));
+    h.animator->Update(0.3f);
+    EXPECT_TRUE(h.animator->IsInState("Idle")) << "exit time of the punch";
+    EXPECT_TRUE(h.animator->GetBool("Shoot")) << "one transition per update";
+    h.animator->Update(0.01f);
+    EXPECT_TRUE(h.animator->IsInState("Punch"));
+    EXPECT_FALSE(h.animator->GetBool("Shoot"));
+
+    h.animator->SetTrigger("Shoot");
+    h.animator->ResetTrigger("Shoot");
+    h.animator->Update(0.5f);
+    h.animator->Update(0.01f);
+    EXPECT_TRUE(h.animator->IsInState("Idle"));
+}
+
+TEST_F(AnimTest, ALongFrameFiresEachEventOncePerPassInOrder) {
+    World world;
+    Hero h = MakeHero(world);
+    h.animator->Play("Beat");  // loops every second: Begin at 0, A at 0.25, B at 0.75
+    h.animator->Update(2.6f);
+    EXPECT_EQ(h.recorder->calls, (Strings{"Begin", "A", "B", "Begin", "A", "B", "Begin", "A"}));
+    h.recorder->calls.clear();
+    h.animator->Update(0.1f);
+    EXPECT_TRUE(h.recorder->calls.empty());
+    h.animator->Update(0.1f);
+    EXPECT_EQ(h.recorder->calls, Strings{"B"});
+
+    // A clip that does not loop: both events once, in time order, then its exit transition.
+    h.recorder->calls.clear();
+    h.animator->Play("Punch");
+    h.animator->Update(1.f);
+    h.animator->Update(1.f);
+    EXPECT_EQ(h.recorder->calls, (Strings{"StartPunch", "EndPunch"}));
+    EXPECT_TRUE(h.animator->IsInState("Idle"));
+}
+
+TEST_F(AnimTest, AReceiverThatDeactivatesTheObjectStopsTheRemainingEvents) {
+    World world;
+    Hero h = MakeHero(world);
+    h.recorder->stopOn = "A";
+    h.animator->Play("Beat");
+    h.animator->Update(2.6f);
+    EXPECT_EQ(h.recorder->calls, (Strings{"Begin", "A"}));
+    EXPECT_FALSE(h.root->activeSelf());
+}
+
+TEST_F(AnimTest, TracksDriveTheirPropertiesAndAStateShowsItsFirstPoseAtOnce) {
+    World world;
+    Hero h = MakeHero(world);
+    Transform* body = h.body->transform();
+    h.animator->Play("Punch");
+    EXPECT_EQ(h.swatch->color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(h.swatch->sprites, Strings{"hero/punch0"});
+    EXPECT_TRUE(h.fx->activeSelf());
+    EXPECT_EQ(body->localPosition(), (Vec3{0, 0, 5}));
+
+    h.animator->Update(0.25f);
+    EXPECT_NEAR(h.swatch->color.r, 0.5f, 1e-5f);
+    EXPECT_NEAR(h.swatch->color.b, 0.5f, 1e-5f);
+    EXPECT_NEAR(h.swatch->color.a, (1 + 128 / 255.f) / 2, 1e-5f);
+    EXPECT_EQ(h.swatch->sprites, (Strings{"hero/punch0", "hero/punch1"}));
+    EXPECT_EQ(body->localPosition(), (Vec3{1, 0, 5})) << "a constant track steps at its key";
+    h.animator->Update(0.2f);
+    EXPECT_FALSE(h.fx->activeSelf());
+    EXPECT_EQ(h.swatch->sprites.size(), 2u) << "a sprite is set when its key changes, not every frame";
+
+    // Alpha alone; a scale curve on y alone.
+    body->SetLocalScale({4, 4, 4});
+    h.swatch->color = {0.2f, 0.3f, 0.4f, 1};
+    h.animator->Play("Fade");
+    h.animator->Update(0.5f);
+    EXPECT_EQ(h.swatch->color, (Color{0.2f, 0.3f, 0.4f, 1}));
+    EXPECT_EQ(body->localScale(), (Vec3{4, 2, 4}));
+
+    // Two-number position keys leave z alone.
+    body->SetLocalPosition({0, 0, 7});
+    h.animator->Play("Idle");
+    h.animator->Update(0.25f);
+    EXPECT_NEAR(body->localPosition().y, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(body->localPosition().z, 7.f);
+}
+
+TEST_F(AnimTest, ReactivationRestartsAtTheEntryStateWithDefaultParameters) {
+    World world;
+    Hero h = MakeHero(world);
+    h.animator->SetBool("Moving", true);
+    h.animator->SetFloat("Speed", 1);
+    h.animator->SetInteger("Level", 5);
+    h.animator->Update(1.f);
+    h.animator->Update(0.01f);
+    ASSERT_TRUE(h.animator->IsInState("Run"));
+    ASSERT_EQ(h.body->transform()->localScale(), (Vec3{1, 1, 1}));
+
+    h.root->SetActive(false);
+    h.root->SetActive(true);
+    EXPECT_TRUE(h.animator->IsInState("Appear"));
+    EXPECT_FLOAT_EQ(h.animator->normalizedTime(), 0.f);
+    EXPECT_FALSE(h.animator->GetBool("Moving"));
+    EXPECT_FLOAT_EQ(h.animator->GetFloat("Speed"), 0.f);
+    EXPECT_EQ(h.animator->GetInteger("Level"), 2);
+    EXPECT_EQ(h.body->transform()->localScale(), (Vec3{0, 0, 0})) << "the appearance's first pose, before any update";
+}
+
+TEST_F(AnimTest, TheSystemAdvancesUnscaledAnimatorsWhileTimeIsStopped) {
+    World world;
+    Hero scaled = MakeHero(world, AnimatorUpdateMode::Normal);
+    Hero unscaled = MakeHero(world, AnimatorUpdateMode::UnscaledTime);
+    Hero manual = MakeHero(world, AnimatorUpdateMode::Manual);
+    world.Frame(0.1);
+    EXPECT_NEAR(scaled.animator->stateTime(), 0.1, 1e-5);
+    Time::SetTimeScale(0);
+    for (int i = 0; i < 5; ++i) world.Frame(0.1);
+    EXPECT_NEAR(scaled.animator->stateTime(), 0.1, 1e-5);
+    EXPECT_NEAR(unscaled.animator->stateTime(), 0.6, 1e-5);
+    EXPECT_DOUBLE_EQ(manual.animator->stateTime(), 0.0);
+    for (int i = 0; i < 5; ++i) world.Frame(0.1);
+    EXPECT_TRUE(unscaled.animator->IsInState("Idle"));
+    EXPECT_EQ(unscaled.recorder->calls, Strings{"ApparitionComplete"});
+    EXPECT_TRUE(scaled.recorder->calls.empty());
+}
+
+TEST_F(AnimTest, AnUnknownParameterIsAWarningLoggedOnce) {
+    World world;
+    Hero h = MakeHero(world);
+    LogCapture log;
+    h.animator->SetBool("Nope", true);
+    h.animator->SetTrigger("Nope");
+    EXPECT_FALSE(h.animator->GetBool("Nope"));
+    h.animator->SetFloat("Moving", 1);
+    h.animator->SetFloat("Moving", 2);
+    h.animator->Update(0.1f);
+    auto count = [&](const char* text) {
+        auto lines = log.Lines();
+        return std::count_if(lines.begin(), lines.end(), [&](const LogEntry& e) {
+            return e.level == LogLevel::Warning && e.text.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(count("no parameter 'Nope'"), 1);
+    EXPECT_EQ(count("'Moving' is a bool, not a float"), 1);
+    EXPECT_FALSE(h.animator->GetBool("Moving"));
+}
+
+}  // namespace
+}  // namespace pepper::animtest

@@ -1,0 +1,5 @@
+list(APPEND TEST_SOURCES
+  ${HERE}/AnimationContentTest.cpp
+  ${HERE}/AnimationCurveTest.cpp
+  ${HERE}/AnimatorTest.cpp
+)
