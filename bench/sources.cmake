@@ -1,1 +1,2 @@
 list(APPEND BENCH_SOURCES ${HERE}/CoreBench.cpp)
+list(APPEND BENCH_SOURCES ${HERE}/PhysicsBench.cpp)
