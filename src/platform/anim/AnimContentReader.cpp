@@ -12,9 +12,12 @@ namespace {
 std::string Escape(std::string_view step) {
     std::string out;
     for (char c : step) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }

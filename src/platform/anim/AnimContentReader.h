@@ -12,25 +12,27 @@
 namespace pepper {
 
 class AnimContentReader final : public LoadContext {
-public:
+  public:
     explicit AnimContentReader(std::string file) : file_(std::move(file)) {}
     const std::string& file() const override { return file_; }
     SceneObject* ResolvePath(const std::string&) override { return nullptr; }
-    SceneObject* LoadTemplate(const std::string&) override { Fail("animation content cannot refer to templates"); }
+    SceneObject* LoadTemplate(const std::string&) override {
+        Fail("animation content cannot refer to templates");
+    }
 
     /// Parses `text`; a syntax error is reported with the file and the byte offset.
     nlohmann::json Parse(const std::string& text);
 
     /// Moves `place` one step down (a key or an index) for as long as it lives.
     class Scope {
-    public:
+      public:
         Scope(AnimContentReader& r, std::string_view step);
         Scope(AnimContentReader& r, size_t index) : Scope(r, std::to_string(index)) {}
         ~Scope() { r_.place = saved_; }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
-    private:
+      private:
         AnimContentReader& r_;
         std::string saved_;
     };
@@ -56,7 +58,7 @@ public:
     std::string Text(const nlohmann::json& obj, std::string_view key);
     std::string Text(const nlohmann::json& obj, std::string_view key, const std::string& fallback);
 
-private:
+  private:
     std::string file_;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/anim/AnimationClip.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 #include <limits>
 
 #include "platform/anim/AnimContentReader.h"
@@ -44,7 +44,8 @@ const PropertyInfo& ReadProperty(AnimContentReader& r, const json& track) {
     for (const auto& p : PROPERTIES)
         if (name == p.name) return p;
     Scope at(r, "property");
-    r.Fail("unknown property '" + name + "' (expected position, rotation, scale, color, alpha, active or sprite)");
+    r.Fail("unknown property '" + name +
+           "' (expected position, rotation, scale, color, alpha, active or sprite)");
 }
 
 // One key's value of a numeric property; `count` is how many components it gives.
@@ -86,10 +87,13 @@ void ReadKeys(AnimContentReader& r, const json& track, const PropertyInfo& p, An
     if (const json* interp = AnimContentReader::Find(track, "interpolation")) {
         Scope at(r, "interpolation");
         const std::string mode = r.Text(*interp);
-        if (mode == "constant" || mode == "step") constant = true;
-        else if (mode == "linear" && p.components > 0) constant = false;
-        else r.Fail(p.components == 0 ? "'" + std::string(p.name) + "' tracks are always \"constant\""
-                                      : "expected \"linear\" or \"constant\"");
+        if (mode == "constant" || mode == "step")
+            constant = true;
+        else if (mode == "linear" && p.components > 0)
+            constant = false;
+        else
+            r.Fail(p.components == 0 ? "'" + std::string(p.name) + "' tracks are always \"constant\""
+                                     : "expected \"linear\" or \"constant\"");
     }
 
     const json& keys = r.Require(track, "keys");
@@ -164,12 +168,14 @@ void ReadCurves(AnimContentReader& r, const json& track, const PropertyInfo& p, 
     Scope at(r, "curves");
     if (p.components == 1) r.Fail("a '" + std::string(p.name) + "' track takes one \"curve\"");
     if (!curves.is_object() || curves.empty())
-        r.Fail(std::string("expected curves by component, e.g. {\"") + p.componentNames[0] + "\": {\"keys\": ...}}");
+        r.Fail(std::string("expected curves by component, e.g. {\"") + p.componentNames[0] +
+               "\": {\"keys\": ...}}");
     const std::string names = p.componentNames;
     for (auto it = curves.begin(); it != curves.end(); ++it) {
         Scope atComponent(r, it.key());
         const size_t c = it.key().size() == 1 ? names.find(it.key()[0]) : std::string::npos;
-        if (c == std::string::npos) r.Fail("unknown component '" + it.key() + "' (expected one of " + names + ")");
+        if (c == std::string::npos)
+            r.Fail("unknown component '" + it.key() + "' (expected one of " + names + ")");
         FieldCodec<AnimationCurve>::Read(it.value(), t.curves[c], r);
         t.animated[c] = true;
     }
@@ -181,7 +187,8 @@ AnimationTrack ReadTrack(AnimContentReader& r, const json& j) {
     t.path = r.Text(j, "path", "");
     const PropertyInfo& p = ReadProperty(r, j);
     t.property = p.property;
-    const int sources = (j.contains("keys") ? 1 : 0) + (j.contains("curve") ? 1 : 0) + (j.contains("curves") ? 1 : 0);
+    const int sources =
+        (j.contains("keys") ? 1 : 0) + (j.contains("curve") ? 1 : 0) + (j.contains("curves") ? 1 : 0);
     if (sources != 1) r.Fail("expected exactly one of \"keys\", \"curve\" or \"curves\"");
     if (j.contains("keys")) {
         ReadKeys(r, j, p, t);

@@ -7,7 +7,8 @@
 //     "duration": 0.6, "loop": false,
 //     "tracks": [
 //       {"path": "Body", "property": "position", "keys": [[0, [0, 0]], [0.3, [0, 1.5]], [0.6, [0, 0]]]},
-//       {"path": "Body/Sprite", "property": "sprite", "keys": [[0, "player/punch0"], [0.2, "player/punch1"]]},
+//       {"path": "Body/Sprite", "property": "sprite", "keys": [[0, "player/punch0"], [0.2,
+//       "player/punch1"]]},
 //       {"path": "", "property": "alpha", "curve": {"keys": [[0, 0, 0, 4], [1, 0, -4, 0]]}},
 //       {"path": "Body", "property": "scale", "curves": {"x": {"keys": [[0, 1], [0.6, 2]]}}}
 //     ],
@@ -63,7 +64,7 @@ struct AnimationEvent {
 };
 
 class AnimationClip {
-public:
+  public:
     /// Reads a clip from its JSON text; `file` names it in errors ("assets/anim/clips/x.json").
     /// Throws ContentError naming the file and the JSON pointer of the bad value.
     static std::shared_ptr<AnimationClip> Parse(const std::string& text, const std::string& file);
@@ -87,7 +88,7 @@ public:
     template <class F>
     void ForEachEvent(double from, double to, bool includeFrom, F&& fire) const;
 
-private:
+  private:
     // Bounds the passes walked for one call: a tiny looping clip under a huge step must not hang.
     static constexpr long long MAX_PASSES_PER_STEP = 1000;
 };

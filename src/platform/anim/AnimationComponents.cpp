@@ -5,6 +5,8 @@
 
 namespace pepper {
 
-void RegisterAnimationComponents() { Register<Animator>(); }
+void RegisterAnimationComponents() {
+    Register<Animator>();
+}
 
 }  // namespace pepper

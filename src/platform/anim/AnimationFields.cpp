@@ -50,7 +50,8 @@ void FieldCodec<AnimationCurve>::Read(const json& j, AnimationCurve& v, LoadCont
     v = AnimationCurve(std::move(out));
 }
 
-void FieldCodec<std::shared_ptr<const AnimationClip>>::Read(const json& j, std::shared_ptr<const AnimationClip>& v,
+void FieldCodec<std::shared_ptr<const AnimationClip>>::Read(const json& j,
+                                                            std::shared_ptr<const AnimationClip>& v,
                                                             LoadContext& ctx) {
     if (j.is_null()) {
         v = nullptr;
@@ -64,8 +65,8 @@ void FieldCodec<std::shared_ptr<const AnimationClip>>::Read(const json& j, std::
 }
 
 void FieldCodec<std::shared_ptr<const AnimatorController>>::Read(const json& j,
-                                                                  std::shared_ptr<const AnimatorController>& v,
-                                                                  LoadContext& ctx) {
+                                                                 std::shared_ptr<const AnimatorController>& v,
+                                                                 LoadContext& ctx) {
     if (j.is_null()) {
         v = nullptr;
         return;
@@ -80,10 +81,14 @@ void FieldCodec<std::shared_ptr<const AnimatorController>>::Read(const json& j,
 
 void FieldCodec<AnimatorUpdateMode>::Read(const json& j, AnimatorUpdateMode& v, LoadContext& ctx) {
     const std::string mode = j.is_string() ? j.get<std::string>() : "";
-    if (mode == "Normal") v = AnimatorUpdateMode::Normal;
-    else if (mode == "UnscaledTime") v = AnimatorUpdateMode::UnscaledTime;
-    else if (mode == "Manual") v = AnimatorUpdateMode::Manual;
-    else ctx.Fail("expected \"Normal\", \"UnscaledTime\" or \"Manual\"");
+    if (mode == "Normal")
+        v = AnimatorUpdateMode::Normal;
+    else if (mode == "UnscaledTime")
+        v = AnimatorUpdateMode::UnscaledTime;
+    else if (mode == "Manual")
+        v = AnimatorUpdateMode::Manual;
+    else
+        ctx.Fail("expected \"Normal\", \"UnscaledTime\" or \"Manual\"");
 }
 
 }  // namespace pepper

@@ -27,8 +27,8 @@ struct FieldCodec<AnimationCurve> {
 template <>
 struct FieldCodec<std::shared_ptr<const AnimationClip>> {
     static void Read(const nlohmann::json& j, std::shared_ptr<const AnimationClip>& v, LoadContext& ctx);
-    static void Copy(const std::shared_ptr<const AnimationClip>& from, std::shared_ptr<const AnimationClip>& to,
-                     CopyContext&) {
+    static void Copy(const std::shared_ptr<const AnimationClip>& from,
+                     std::shared_ptr<const AnimationClip>& to, CopyContext&) {
         to = from;
     }
 };

@@ -29,7 +29,9 @@ std::filesystem::path Relative(const char* kind, const std::string& path) {
 }
 // Keyed by the full file name, so that a test pointing the assets root elsewhere never gets a clip
 // of the real content (or the other way round).
-std::string Key(const std::filesystem::path& relative) { return (Assets::root() / relative).generic_string(); }
+std::string Key(const std::filesystem::path& relative) {
+    return (Assets::root() / relative).generic_string();
+}
 
 template <class T, class Load>
 std::shared_ptr<const T> Cached(std::unordered_map<std::string, std::shared_ptr<const T>>& cache,
@@ -47,8 +49,9 @@ std::shared_ptr<const T> Cached(std::unordered_map<std::string, std::shared_ptr<
 }  // namespace
 
 std::shared_ptr<const AnimationClip> AnimationLibrary::LoadClip(const std::string& path) {
-    return Cached(clips(), Relative("clips", path), path,
-                  [](const std::string& text, const std::string& shown) { return AnimationClip::Parse(text, shown); });
+    return Cached(
+        clips(), Relative("clips", path), path,
+        [](const std::string& text, const std::string& shown) { return AnimationClip::Parse(text, shown); });
 }
 
 std::shared_ptr<const AnimatorController> AnimationLibrary::LoadController(const std::string& path) {
@@ -96,9 +99,13 @@ size_t AnimationLibrary::UnloadUnused() {
     return released;
 }
 
-size_t AnimationLibrary::cachedCount() { return clips().size() + controllers().size(); }
+size_t AnimationLibrary::cachedCount() {
+    return clips().size() + controllers().size();
+}
 
-bool AnimationLibrary::IsClipCached(const std::string& path) { return clips().count(Key(Relative("clips", path))) != 0; }
+bool AnimationLibrary::IsClipCached(const std::string& path) {
+    return clips().count(Key(Relative("clips", path))) != 0;
+}
 
 bool AnimationLibrary::IsControllerCached(const std::string& path) {
     return controllers().count(Key(Relative("controllers", path))) != 0;

@@ -14,28 +14,40 @@ void AnimationSystem::Animate(float dt, float unscaledDt) {
         Animator* a = animators_[i];
         if (!a) continue;
         switch (a->updateMode) {
-            case AnimatorUpdateMode::Normal: a->Update(dt); break;
-            case AnimatorUpdateMode::UnscaledTime: a->Update(unscaledDt); break;
-            case AnimatorUpdateMode::Manual: break;
+            case AnimatorUpdateMode::Normal:
+                a->Update(dt);
+                break;
+            case AnimatorUpdateMode::UnscaledTime:
+                a->Update(unscaledDt);
+                break;
+            case AnimatorUpdateMode::Manual:
+                break;
         }
     }
     animating_ = false;
     std::erase(animators_, nullptr);
 }
 
-void AnimationSystem::UnloadUnused() { AnimationLibrary::UnloadUnused(); }
+void AnimationSystem::UnloadUnused() {
+    AnimationLibrary::UnloadUnused();
+}
 
-void AnimationSystem::Add(Animator* animator) { animators_.push_back(animator); }
+void AnimationSystem::Add(Animator* animator) {
+    animators_.push_back(animator);
+}
 
 void AnimationSystem::Remove(Animator* animator) {
     auto it = std::find(animators_.begin(), animators_.end(), animator);
     if (it == animators_.end()) return;
-    if (animating_) *it = nullptr;
-    else animators_.erase(it);
+    if (animating_)
+        *it = nullptr;
+    else
+        animators_.erase(it);
 }
 
 size_t AnimationSystem::animatorCount() const {
-    return static_cast<size_t>(std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
+    return static_cast<size_t>(
+        std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
 }
 
 }  // namespace pepper

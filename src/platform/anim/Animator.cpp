@@ -32,7 +32,9 @@ void Animator::Reflect(Fields<Animator>& f) {
         .Field("speed", &Animator::speed);
 }
 
-Animator::~Animator() { Register(false); }
+Animator::~Animator() {
+    Register(false);
+}
 
 void Animator::Register(bool on) {
     if (on == registered_) return;
@@ -54,11 +56,15 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     ++epoch_;
     state_ = -1;
     if (!controller_) return;
-    if (isActiveAndEnabled()) Enter(controller_->entryState, 0);
-    else state_ = controller_->entryState;  // shown by GetCurrentStateName until enabled
+    if (isActiveAndEnabled())
+        Enter(controller_->entryState, 0);
+    else
+        state_ = controller_->entryState;  // shown by GetCurrentStateName until enabled
 }
 
-void Animator::SetController(const std::string& path) { SetController(AnimationLibrary::LoadController(path)); }
+void Animator::SetController(const std::string& path) {
+    SetController(AnimationLibrary::LoadController(path));
+}
 
 void Animator::OnEnable() {
     Register(true);
@@ -73,8 +79,10 @@ void Animator::OnDisable() {
 
 std::string Animator::Describe() const {
     std::string path;
-    for (const SceneObject* o = gameObject(); o; o = o->parent()) path = o->name + (path.empty() ? "" : "/") + path;
-    return "Animator on '" + path + "'" + (controller_ && !controller_->name.empty() ? " (" + controller_->name + ")" : "");
+    for (const SceneObject* o = gameObject(); o; o = o->parent())
+        path = o->name + (path.empty() ? "" : "/") + path;
+    return "Animator on '" + path + "'" +
+           (controller_ && !controller_->name.empty() ? " (" + controller_->name + ")" : "");
 }
 
 void Animator::WarnOnce(const std::string& key, const std::string& text) const {
@@ -86,10 +94,14 @@ void Animator::WarnOnce(const std::string& key, const std::string& text) const {
 namespace {
 const char* TypeName(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -114,7 +126,8 @@ const AnimatorValue* Animator::Parameter(std::string_view name, AnimatorParamete
     }
     const AnimatorParameterType actual = controller_->parameters[i].type;
     // GetBool reads triggers too, as a bool.
-    const bool readsTrigger = type == AnimatorParameterType::Bool && actual == AnimatorParameterType::Trigger &&
+    const bool readsTrigger = type == AnimatorParameterType::Bool &&
+                              actual == AnimatorParameterType::Trigger &&
                               std::string_view(operation) == "GetBool";
     if (actual != type && !readsTrigger) {
         WarnOnce(std::string(name), std::string(operation) + ": parameter '" + std::string(name) + "' is a " +
@@ -212,7 +225,8 @@ void Animator::Update(float dt) {
     if (t < 0) return;
     const AnimatorTransition& tr = controller_->transitions[t];
     for (const auto& c : tr.conditions)
-        if (controller_->parameters[c.parameter].type == AnimatorParameterType::Trigger) values_[c.parameter].b = false;
+        if (controller_->parameters[c.parameter].type == AnimatorParameterType::Trigger)
+            values_[c.parameter].b = false;
     Enter(tr.to, 0);
     fresh_ = false;
     FireEvents(0, 0, true);
@@ -225,12 +239,24 @@ bool Animator::Holds(const AnimatorTransition& t) const {
         const bool isInt = controller_->parameters[c.parameter].type == AnimatorParameterType::Int;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = v.b; break;
-            case AnimatorConditionMode::IfNot: ok = !v.b; break;
-            case AnimatorConditionMode::Greater: ok = isInt ? v.i > c.intThreshold : v.f > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = isInt ? v.i < c.intThreshold : v.f < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = v.i == c.intThreshold; break;
-            case AnimatorConditionMode::NotEquals: ok = v.i != c.intThreshold; break;
+            case AnimatorConditionMode::If:
+                ok = v.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !v.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = isInt ? v.i > c.intThreshold : v.f > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = isInt ? v.i < c.intThreshold : v.f < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = v.i == c.intThreshold;
+                break;
+            case AnimatorConditionMode::NotEquals:
+                ok = v.i != c.intThreshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -260,12 +286,14 @@ void Animator::Bind() {
         const AnimationTrack& track = clip.tracks[i];
         SceneObject* o = track.path.empty() ? gameObject() : gameObject()->Find(track.path);
         if (!o) {
-            WarnOnce("path:" + track.path, "clip '" + clip.name + "' animates '" + track.path + "', which is not a child");
+            WarnOnce("path:" + track.path,
+                     "clip '" + clip.name + "' animates '" + track.path + "', which is not a child");
             continue;
         }
         Binding& b = bindings_[i];
         b.target = o;
-        const bool wantsColor = track.property == AnimatedProperty::Color || track.property == AnimatedProperty::Alpha;
+        const bool wantsColor =
+            track.property == AnimatedProperty::Color || track.property == AnimatedProperty::Alpha;
         const bool wantsSprite = track.property == AnimatedProperty::Sprite;
         if (!wantsColor && !wantsSprite) continue;
         for (const auto& c : o->components()) {
@@ -327,8 +355,10 @@ void Animator::ApplyPose() {
                 auto* target = dynamic_cast<ColorTarget*>(b.colorTarget.get());
                 if (!target) break;
                 Color c = target->GetAnimColor();
-                if (track.property == AnimatedProperty::Alpha) c.a = track.curves[0].Evaluate(t);
-                else SetComponents(track, t, &c.r, 4);
+                if (track.property == AnimatedProperty::Alpha)
+                    c.a = track.curves[0].Evaluate(t);
+                else
+                    SetComponents(track, t, &c.r, 4);
                 if (c != target->GetAnimColor()) target->SetAnimColor(c);
                 break;
             }
@@ -359,7 +389,8 @@ bool Animator::FireEvents(double from, double to, bool includeFrom) {
     bool same = true;
     clip->ForEachEvent(from, to, includeFrom, [&](const AnimationEvent& e) {
         if (gameObject()->SendMessage(e.name) == 0)
-            WarnOnce("event:" + e.name, "clip '" + clip->name + "' calls '" + e.name + "', which no component declares");
+            WarnOnce("event:" + e.name,
+                     "clip '" + clip->name + "' calls '" + e.name + "', which no component declares");
         same = epoch == epoch_ && isActiveAndEnabled();
         return same;
     });

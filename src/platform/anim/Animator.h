@@ -36,7 +36,7 @@ enum class AnimatorUpdateMode {
 };
 
 class Animator : public Component {
-public:
+  public:
     static constexpr const char* TYPE_NAME = "Animator";
     /// Content fields: "controller" (a controller path or null), "updateMode" ("Normal",
     /// "UnscaledTime" or "Manual"), "speed".
@@ -89,7 +89,7 @@ public:
     void OnDisable() override;
     ~Animator() override;
 
-private:
+  private:
     struct Binding {
         Ref<SceneObject> target;
         Ref<Component> colorTarget;   // a ColorTarget
@@ -108,7 +108,8 @@ private:
     int ChooseTransition() const;
     bool Holds(const AnimatorTransition& t) const;
     AnimatorValue* Parameter(std::string_view name, AnimatorParameterType type, const char* operation);
-    const AnimatorValue* Parameter(std::string_view name, AnimatorParameterType type, const char* operation) const;
+    const AnimatorValue* Parameter(std::string_view name, AnimatorParameterType type,
+                                   const char* operation) const;
     void WarnOnce(const std::string& key, const std::string& text) const;
     std::string Describe() const;
     void Register(bool on);
@@ -117,8 +118,8 @@ private:
     std::vector<AnimatorValue> values_;
     int state_ = -1;
     double time_ = 0;
-    bool fresh_ = false;     // the state's events at time 0 have not fired yet
-    unsigned epoch_ = 0;     // bumped on each state entry and disable: stops a walk of events
+    bool fresh_ = false;  // the state's events at time 0 have not fired yet
+    unsigned epoch_ = 0;  // bumped on each state entry and disable: stops a walk of events
     bool registered_ = false;
     std::vector<Binding> bindings_;
     mutable std::unordered_set<std::string> warned_;

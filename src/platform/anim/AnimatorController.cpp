@@ -14,10 +14,14 @@ constexpr const char* ANY_STATE_NAME = "Any State";
 
 const char* TypeName(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -46,10 +50,17 @@ AnimatorParameter ReadParameter(AnimContentReader& r, const std::string& name, c
     if (const json* d = AnimContentReader::Find(j, "default")) {
         Scope at(r, "default");
         switch (p.type) {
-            case AnimatorParameterType::Bool: p.defaultValue.b = r.Bool(*d); break;
-            case AnimatorParameterType::Float: p.defaultValue.f = r.Number(*d); break;
-            case AnimatorParameterType::Int: p.defaultValue.i = r.Integer(*d); break;
-            case AnimatorParameterType::Trigger: r.Fail("a trigger has no default: it starts unset");
+            case AnimatorParameterType::Bool:
+                p.defaultValue.b = r.Bool(*d);
+                break;
+            case AnimatorParameterType::Float:
+                p.defaultValue.f = r.Number(*d);
+                break;
+            case AnimatorParameterType::Int:
+                p.defaultValue.i = r.Integer(*d);
+                break;
+            case AnimatorParameterType::Trigger:
+                r.Fail("a trigger has no default: it starts unset");
         }
     }
     return p;
@@ -58,8 +69,8 @@ AnimatorParameter ReadParameter(AnimContentReader& r, const std::string& name, c
 [[noreturn]] void WrongTest(AnimContentReader& r, const std::string& op, AnimatorParameterType type,
                             const std::string& name, const char* expected) {
     Scope at(r, op);
-    r.Fail("'" + op + "' does not apply to " + TypeName(type) + " parameter '" + name + "' (expected " + expected +
-           ")");
+    r.Fail("'" + op + "' does not apply to " + TypeName(type) + " parameter '" + name + "' (expected " +
+           expected + ")");
 }
 
 AnimatorCondition ReadCondition(AnimContentReader& r, const AnimatorController& c, const json& j) {
@@ -81,7 +92,8 @@ AnimatorCondition ReadCondition(AnimContentReader& r, const AnimatorController& 
     }
     switch (type) {
         case AnimatorParameterType::Trigger:
-            if (!op.empty()) WrongTest(r, op, type, name, "no test: a trigger condition holds while it is set");
+            if (!op.empty())
+                WrongTest(r, op, type, name, "no test: a trigger condition holds while it is set");
             cond.mode = AnimatorConditionMode::If;
             break;
         case AnimatorParameterType::Bool: {
@@ -104,12 +116,19 @@ AnimatorCondition ReadCondition(AnimContentReader& r, const AnimatorController& 
             break;
         }
         case AnimatorParameterType::Int: {
-            if (op == "equals") cond.mode = AnimatorConditionMode::Equals;
-            else if (op == "notEquals") cond.mode = AnimatorConditionMode::NotEquals;
-            else if (op == "greater") cond.mode = AnimatorConditionMode::Greater;
-            else if (op == "less") cond.mode = AnimatorConditionMode::Less;
-            else if (op.empty()) r.Fail("missing \"equals\", \"notEquals\", \"greater\" or \"less\" for int parameter '" + name + "'");
-            else WrongTest(r, op, type, name, "\"equals\", \"notEquals\", \"greater\" or \"less\"");
+            if (op == "equals")
+                cond.mode = AnimatorConditionMode::Equals;
+            else if (op == "notEquals")
+                cond.mode = AnimatorConditionMode::NotEquals;
+            else if (op == "greater")
+                cond.mode = AnimatorConditionMode::Greater;
+            else if (op == "less")
+                cond.mode = AnimatorConditionMode::Less;
+            else if (op.empty())
+                r.Fail("missing \"equals\", \"notEquals\", \"greater\" or \"less\" for int parameter '" +
+                       name + "'");
+            else
+                WrongTest(r, op, type, name, "\"equals\", \"notEquals\", \"greater\" or \"less\"");
             Scope at(r, op);
             cond.intThreshold = r.Integer(j.at(op));
             break;
@@ -118,7 +137,8 @@ AnimatorCondition ReadCondition(AnimContentReader& r, const AnimatorController& 
     return cond;
 }
 
-int ReadStateName(AnimContentReader& r, const AnimatorController& c, const json& t, const char* key, bool allowAny) {
+int ReadStateName(AnimContentReader& r, const AnimatorController& c, const json& t, const char* key,
+                  bool allowAny) {
     const std::string name = r.Text(t, key);
     if (allowAny && name == ANY_STATE_NAME) return AnimatorTransition::ANY_STATE;
     const int s = c.FindState(name);
@@ -130,7 +150,8 @@ int ReadStateName(AnimContentReader& r, const AnimatorController& c, const json&
 }
 
 AnimatorTransition ReadTransition(AnimContentReader& r, const AnimatorController& c, const json& j) {
-    r.ExpectObject(j, {"from", "to", "conditions", "hasExitTime", "exitTime", "duration", "canTransitionToSelf"});
+    r.ExpectObject(
+        j, {"from", "to", "conditions", "hasExitTime", "exitTime", "duration", "canTransitionToSelf"});
     AnimatorTransition t;
     t.from = ReadStateName(r, c, j, "from", true);
     t.to = ReadStateName(r, c, j, "to", false);
@@ -177,7 +198,8 @@ int AnimatorController::FindState(std::string_view n) const {
     return -1;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& file,
+std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text,
+                                                              const std::string& file,
                                                               const ClipLoader& loadClip) {
     AnimContentReader r(file);
     const json root = r.Parse(text);
@@ -221,7 +243,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
                 const std::string path = r.Text(*clip);
                 state.clip = loadClip(path);
                 if (!state.clip)
-                    r.Fail("no clip '" + path + "' (" + AnimationLibrary::ClipDisplayName(path) + " is missing)");
+                    r.Fail("no clip '" + path + "' (" + AnimationLibrary::ClipDisplayName(path) +
+                           " is missing)");
             }
             c->states.push_back(std::move(state));
         }
@@ -236,8 +259,10 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
             Scope atTransition(r, i);
             AnimatorTransition t = ReadTransition(r, *c, (*transitions)[i]);
             const int index = static_cast<int>(c->transitions.size());
-            if (t.from == AnimatorTransition::ANY_STATE) c->anyStateTransitions.push_back(index);
-            else c->states[t.from].transitions.push_back(index);
+            if (t.from == AnimatorTransition::ANY_STATE)
+                c->anyStateTransitions.push_back(index);
+            else
+                c->states[t.from].transitions.push_back(index);
             c->transitions.push_back(std::move(t));
         }
     }

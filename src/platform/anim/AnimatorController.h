@@ -88,7 +88,7 @@ struct AnimatorState {
 };
 
 class AnimatorController {
-public:
+  public:
     /// Gives the clip at a path; null when no such file exists. May throw ContentError for a bad clip.
     using ClipLoader = std::function<std::shared_ptr<const AnimationClip>(const std::string& path)>;
 

@@ -60,7 +60,7 @@ struct Swatch : Component, ColorTarget, SpriteTarget {
 };
 
 class AnimTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterAnimationComponents();
         Register<Recorder>();
@@ -99,7 +99,7 @@ protected:
         return h;
     }
 
-private:
+  private:
     std::filesystem::path saved_;
 };
 

@@ -33,27 +33,33 @@ TEST(AnimationContentTest, ErrorsNameTheFileAndThePlace) {
         {Kind::Clip, R"({"loop": true})", "", "missing 'duration'"},
         {Kind::Clip, R"({"duration": 0})", "/duration", "above 0"},
         {Kind::Clip, R"({"duration": 1, "lop": true})", "/lop", "unknown key 'lop'"},
-        {Kind::Clip, R"({"duration": 1, "tracks": [{"property": "colour", "keys": [[0, 1]]}]})", "/tracks/0/property",
-         "unknown property 'colour'"},
-        {Kind::Clip, R"({"duration": 1, "tracks": [{}, {"property": "alpha"}]})", "/tracks/0", "missing 'property'"},
+        {Kind::Clip, R"({"duration": 1, "tracks": [{"property": "colour", "keys": [[0, 1]]}]})",
+         "/tracks/0/property", "unknown property 'colour'"},
+        {Kind::Clip, R"({"duration": 1, "tracks": [{}, {"property": "alpha"}]})", "/tracks/0",
+         "missing 'property'"},
         {Kind::Clip, R"({"duration": 1, "tracks": [{"property": "alpha"}]})", "/tracks/0", "exactly one of"},
-        {Kind::Clip, R"({"duration": 1, "tracks": [{"property": "position", "keys": [[0, [0, 0]], [1, 2]]}]})",
+        {Kind::Clip,
+         R"({"duration": 1, "tracks": [{"property": "position", "keys": [[0, [0, 0]], [1, 2]]}]})",
          "/tracks/0/keys/1/1", "expected [x, y] or [x, y, z]"},
-        {Kind::Clip, R"({"duration": 1, "tracks": [{"property": "position", "keys": [[0, [0, 0]], [1, [0, 0, 1]]]}]})",
+        {Kind::Clip,
+         R"({"duration": 1, "tracks": [{"property": "position", "keys": [[0, [0, 0]], [1, [0, 0, 1]]]}]})",
          "/tracks/0/keys/1/1", "expected 2 components"},
         {Kind::Clip, R"({"duration": 1, "tracks": [{"property": "alpha", "keys": [[0.5, 1], [0.2, 0]]}]})",
          "/tracks/0/keys/1/0", "time order"},
         {Kind::Clip, R"({"duration": 1, "tracks": [{"property": "color", "keys": [[0, "#12"]]}]})",
          "/tracks/0/keys/0/1", "colour"},
-        {Kind::Clip, R"({"duration": 1, "tracks": [{"property": "active", "keys": [[0, 1]]}]})", "/tracks/0/keys/0/1",
-         "true or false"},
-        {Kind::Clip, R"({"duration": 1, "tracks": [{"property": "active", "interpolation": "linear", "keys": [[0, true]]}]})",
+        {Kind::Clip, R"({"duration": 1, "tracks": [{"property": "active", "keys": [[0, 1]]}]})",
+         "/tracks/0/keys/0/1", "true or false"},
+        {Kind::Clip,
+         R"({"duration": 1, "tracks": [{"property": "active", "interpolation": "linear", "keys": [[0, true]]}]})",
          "/tracks/0/interpolation", "always \"constant\""},
-        {Kind::Clip, R"({"duration": 1, "tracks": [{"property": "rotation", "curve": {"keys": [[0, 0], [1, 1, 0]]}}]})",
+        {Kind::Clip,
+         R"({"duration": 1, "tracks": [{"property": "rotation", "curve": {"keys": [[0, 0], [1, 1, 0]]}}]})",
          "/tracks/0/curve/keys/1", "[time, value, inTangent, outTangent]"},
         {Kind::Clip, R"({"duration": 1, "tracks": [{"property": "scale", "curves": {"w": {"keys": []}}}]})",
          "/tracks/0/curves/w", "unknown component 'w'"},
-        {Kind::Clip, R"({"duration": 1, "events": [{"time": 2, "name": "Hit"}]})", "/events/0/time", "within the clip"},
+        {Kind::Clip, R"({"duration": 1, "events": [{"time": 2, "name": "Hit"}]})", "/events/0/time",
+         "within the clip"},
         {Kind::Clip, R"({"duration": 1, "events": [{"time": 0.5}]})", "/events/0", "missing 'name'"},
 
         {Kind::Controller, R"({"states": []})", "/states", "at least one state"},
@@ -61,13 +67,15 @@ TEST(AnimationContentTest, ErrorsNameTheFileAndThePlace) {
         {Kind::Controller, R"({"states": [{"name": "A", "clip": "gone"}]})", "/states/0/clip",
          "no clip 'gone' (assets/anim/clips/gone.json is missing)"},
         {Kind::Controller, R"({"states": [{"name": "A"}], "entry": "B"})", "/entry", "no state 'B'"},
-        {Kind::Controller, R"({"parameters": {"Speed": "double"}, "states": [{"name": "A"}]})", "/parameters/Speed",
-         "unknown parameter type 'double'"},
-        {Kind::Controller, R"({"parameters": {"Go": {"type": "trigger", "default": true}}, "states": [{"name": "A"}]})",
+        {Kind::Controller, R"({"parameters": {"Speed": "double"}, "states": [{"name": "A"}]})",
+         "/parameters/Speed", "unknown parameter type 'double'"},
+        {Kind::Controller,
+         R"({"parameters": {"Go": {"type": "trigger", "default": true}}, "states": [{"name": "A"}]})",
          "/parameters/Go/default", "no default"},
-        {Kind::Controller, R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})", "/transitions/0",
-         "needs conditions or an exit time"},
-        {Kind::Controller, R"({"states": [{"name": "A"}], "transitions": [{"from": "Nowhere", "to": "A", "exitTime": 1}]})",
+        {Kind::Controller, R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})",
+         "/transitions/0", "needs conditions or an exit time"},
+        {Kind::Controller,
+         R"({"states": [{"name": "A"}], "transitions": [{"from": "Nowhere", "to": "A", "exitTime": 1}]})",
          "/transitions/0/from", "no state 'Nowhere'"},
         {Kind::Controller,
          R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "conditions": [{"param": "Fast"}]}]})",
@@ -91,8 +99,10 @@ TEST(AnimationContentTest, ErrorsNameTheFileAndThePlace) {
     for (const auto& c : cases) {
         const char* file = c.kind == Kind::Clip ? CLIP_FILE : CONTROLLER_FILE;
         try {
-            if (c.kind == Kind::Clip) AnimationClip::Parse(c.text, file);
-            else AnimatorController::Parse(c.text, file, OnlyOk);
+            if (c.kind == Kind::Clip)
+                AnimationClip::Parse(c.text, file);
+            else
+                AnimatorController::Parse(c.text, file, OnlyOk);
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const ContentError& e) {
             EXPECT_EQ(e.file(), file) << c.text;
@@ -111,10 +121,11 @@ TEST_F(AnimTest, TheLibraryNamesTheFileThatIsBad) {
     const Case cases[] = {
         {[] { AnimationLibrary::LoadClip("broken"); }, "assets/anim/clips/broken.json", "/tracks/0/keys/1/1"},
         {[] { AnimationLibrary::LoadClip("absent"); }, "assets/anim/clips/absent.json", ""},
-        {[] { AnimationLibrary::LoadController("missing-clip"); }, "assets/anim/controllers/missing-clip.json",
-         "/states/1/clip"},
+        {[] { AnimationLibrary::LoadController("missing-clip"); },
+         "assets/anim/controllers/missing-clip.json", "/states/1/clip"},
         // A bad clip is reported in its own file, not in the controller that names it.
-        {[] { AnimationLibrary::LoadController("broken-clip"); }, "assets/anim/clips/broken.json", "/tracks/0/keys/1/1"},
+        {[] { AnimationLibrary::LoadController("broken-clip"); }, "assets/anim/clips/broken.json",
+         "/tracks/0/keys/1/1"},
     };
     for (const auto& c : cases) {
         try {
@@ -130,7 +141,8 @@ TEST_F(AnimTest, TheLibraryNamesTheFileThatIsBad) {
 TEST_F(AnimTest, TheLibraryCachesByPathAndReleasesWhatNothingHolds) {
     auto hero = AnimationLibrary::LoadController("hero");
     EXPECT_EQ(AnimationLibrary::LoadController("hero.json"), hero);
-    EXPECT_EQ(hero->states[hero->FindState("Jump")].clip, AnimationLibrary::LoadClip("idle")) << "clips are shared";
+    EXPECT_EQ(hero->states[hero->FindState("Jump")].clip, AnimationLibrary::LoadClip("idle"))
+        << "clips are shared";
     auto fade = AnimationLibrary::LoadClip("fade");
 
     AnimationLibrary::UnloadUnused();
@@ -167,11 +179,13 @@ TEST_F(AnimTest, AnAnimatorReadFromContentKeepsItsFieldsWhenInstantiated) {
         const char* problem;
     };
     const Case bad[] = {
-        {R"("controller": "nobody")", "/components/0/controller", "assets/anim/controllers/nobody.json is missing"},
+        {R"("controller": "nobody")", "/components/0/controller",
+         "assets/anim/controllers/nobody.json is missing"},
         {R"("updateMode": "Fast")", "/components/0/updateMode", "\"UnscaledTime\""},
     };
     for (const auto& c : bad) {
-        const std::string doc = std::string(R"({"name": "Mob", "components": [{"type": "Animator", )") + c.fields + "}]}";
+        const std::string doc =
+            std::string(R"({"name": "Mob", "components": [{"type": "Animator", )") + c.fields + "}]}";
         try {
             ContentBuilder b(world, false, "assets/resources/Mob.json");
             b.BuildTemplate(ContentBuilder::Parse(doc, "assets/resources/Mob.json"));

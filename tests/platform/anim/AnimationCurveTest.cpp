@@ -32,7 +32,8 @@ TEST(AnimationCurveTest, EvaluatesHermiteSegmentsAndClampsOutsideTheKeys) {
         {"t^2 holds 1 after the end", square, 1.5f, 1.f},
         // The tangent is a slope per second: over a 2 s segment it counts twice.
         {"tangents scale with the segment length", AnimationCurve({{0, 0, 0, 1}, {2, 0, 0, 0}}), 1.f, 0.25f},
-        {"an infinite tangent holds the left value", AnimationCurve({{0, 1, 0, INF}, {1, 2, 0, 0}}), 0.99f, 1.f},
+        {"an infinite tangent holds the left value", AnimationCurve({{0, 1, 0, INF}, {1, 2, 0, 0}}), 0.99f,
+         1.f},
         {"the step lands at the right key", AnimationCurve({{0, 1, 0, INF}, {1, 2, 0, 0}}), 1.f, 2.f},
         {"Linear", AnimationCurve::Linear(0, 2, 2, 4), 1.f, 3.f},
         {"Linear flat after", AnimationCurve::Linear(0, 2, 2, 4), 5.f, 4.f},

@@ -20,11 +20,15 @@ struct TransitionCase {
 
 TEST_F(AnimTest, TransitionsFollowBoolFloatIntAndTriggerParameters) {
     const TransitionCase cases[] = {
-        {"bool and float both hold", "Idle", [](Animator& a) { a.SetBool("Moving", true), a.SetFloat("Speed", 1); }, "Run"},
-        {"float greater is strict", "Idle", [](Animator& a) { a.SetBool("Moving", true), a.SetFloat("Speed", 0.5f); }, "Idle"},
+        {"bool and float both hold", "Idle",
+         [](Animator& a) { a.SetBool("Moving", true), a.SetFloat("Speed", 1); }, "Run"},
+        {"float greater is strict", "Idle",
+         [](Animator& a) { a.SetBool("Moving", true), a.SetFloat("Speed", 0.5f); }, "Idle"},
         {"bool false (its default)", "Run", [](Animator& a) { a.SetFloat("Speed", 1); }, "Idle"},
-        {"float less", "Run", [](Animator& a) { a.SetBool("Moving", true), a.SetFloat("Speed", 0.2f); }, "Idle"},
-        {"no condition holds", "Run", [](Animator& a) { a.SetBool("Moving", true), a.SetFloat("Speed", 1); }, "Run"},
+        {"float less", "Run", [](Animator& a) { a.SetBool("Moving", true), a.SetFloat("Speed", 0.2f); },
+         "Idle"},
+        {"no condition holds", "Run", [](Animator& a) { a.SetBool("Moving", true), a.SetFloat("Speed", 1); },
+         "Run"},
         {"int equals", "Idle", [](Animator& a) { a.SetInteger("Level", 3); }, "Jump"},
         {"int default 2 matches nothing", "Idle", [](Animator&) {}, "Idle"},
         {"int notEquals", "Jump", [](Animator& a) { a.SetInteger("Level", 4); }, "Idle"},
@@ -191,7 +195,8 @@ TEST_F(AnimTest, ReactivationRestartsAtTheEntryStateWithDefaultParameters) {
     EXPECT_FALSE(h.animator->GetBool("Moving"));
     EXPECT_FLOAT_EQ(h.animator->GetFloat("Speed"), 0.f);
     EXPECT_EQ(h.animator->GetInteger("Level"), 2);
-    EXPECT_EQ(h.body->transform()->localScale(), (Vec3{0, 0, 0})) << "the appearance's first pose, before any update";
+    EXPECT_EQ(h.body->transform()->localScale(), (Vec3{0, 0, 0}))
+        << "the appearance's first pose, before any update";
 }
 
 TEST_F(AnimTest, TheSystemAdvancesUnscaledAnimatorsWhileTimeIsStopped) {
