@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin xvfb xauth
   fonts-comic-neue fonts-open-sans
+  fonts-cherrybomb
 )
 
 missing=()

@@ -1,0 +1,26 @@
+list(APPEND PLATFORM_SOURCES
+  ${HERE}/Button.cpp
+  ${HERE}/Canvas.cpp
+  ${HERE}/CanvasGroup.cpp
+  ${HERE}/CanvasSystem.cpp
+  ${HERE}/ClickCounter.cpp
+  ${HERE}/EventSystem.cpp
+  ${HERE}/FontLibrary.cpp
+  ${HERE}/Graphic.cpp
+  ${HERE}/GridLayoutGroup.cpp
+  ${HERE}/Image.cpp
+  ${HERE}/ImGuiOverlay.cpp
+  ${HERE}/Mask.cpp
+  ${HERE}/Outline.cpp
+  ${HERE}/RectTransform.cpp
+  ${HERE}/RichText.cpp
+  ${HERE}/ScrollRect.cpp
+  ${HERE}/Selectable.cpp
+  ${HERE}/Shadow.cpp
+  ${HERE}/Text.cpp
+  ${HERE}/TextLayout.cpp
+  ${HERE}/TextRunCache.cpp
+  ${HERE}/UiComponents.cpp
+  ${HERE}/UiEvent.cpp
+  ${HERE}/UiRenderer.cpp
+)
