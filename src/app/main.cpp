@@ -27,11 +27,8 @@
 #include "platform/store/DataDirectory.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SqlitePreferenceStore.h"
-#if __has_include("platform/render/Display.h")
 #include "platform/render/Display.h"
 #include "platform/render/RenderSystem.h"
-#define PEPPER_HAS_DISPLAY 1
-#endif
 
 using namespace pepper;
 
@@ -76,7 +73,6 @@ int Run(const CommandLine& cl) {
     std::unique_ptr<ScriptedInput> script;
     if (!cl.inputFile.empty()) script = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(cl.inputFile));
 
-#ifdef PEPPER_HAS_DISPLAY
     std::unique_ptr<Display> display;
     if (cl.headless) {
         display = Display::CreateHeadless(cl.width, cl.height);
@@ -94,14 +90,6 @@ int Run(const CommandLine& cl) {
     Screen::Set(display->width(), display->height());
     world.Module<RenderSystem>().SetDevice(&display->device());
     world.SetInputSource(script ? static_cast<InputSource*>(script.get()) : &display->input());
-#else
-    if (!cl.headless) {
-        std::cerr << "peppersnap: this build has no window support; run with --headless\n";
-        return 2;
-    }
-    Screen::Set(cl.width, cl.height);
-    if (script) world.SetInputSource(script.get());
-#endif
 
     world.scenes().LoadNow(cl.scene);
 
@@ -113,9 +101,7 @@ int Run(const CommandLine& cl) {
     auto last = begin;
     while (frameLimit < 0 || stats.frames < frameLimit) {
         double dt = cl.dt;
-#ifdef PEPPER_HAS_DISPLAY
         display->BeginFrame();
-#endif
         if (!cl.headless) {
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
@@ -124,14 +110,12 @@ int Run(const CommandLine& cl) {
         }
         world.Frame(dt);
         stats.Add(world.lastFrameCost());
-#ifdef PEPPER_HAS_DISPLAY
         display->EndFrame();
         if (!cl.screenshotFile.empty() && !screenshotTaken && stats.frames == screenshotAt) {
             screenshotTaken = display->WritePng(cl.screenshotFile);
             if (!screenshotTaken) Log::Error("Could not write the screenshot " + cl.screenshotFile);
         }
         if (display->quitRequested()) break;
-#endif
         if (Application::quitRequested()) break;
     }
     double realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

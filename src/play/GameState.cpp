@@ -124,7 +124,7 @@ void GameState::CleanUp() {
     }
     if (Player* p = Player::instance) {
         p->SetEnabled(false);
-        if (p->r2D) p->r2D->SetKinematic(true);
+        if (p->r2D) p->r2D->SetIsKinematic(true);
         if (p->shoot) p->shoot->Stop();
     }
     if (!Level::instance) return;

@@ -84,7 +84,7 @@ Vec3 Level::StartPosition(Vec3 from, float playerRadius) {
         Log::Warning("The ground under the start has no box collider: " + hit.collider->gameObject()->name);
         return {from.x, hit.point.y + playerRadius, from.z};
     }
-    float top = box->transform()->position().y + box->offset.y + box->size.y * 0.5f;
+    float top = box->transform()->position().y + box->offset().y + box->size().y * 0.5f;
     return {from.x, top + playerRadius, from.z};
 }
 

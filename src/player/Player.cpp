@@ -102,7 +102,7 @@ void Player::OnDestroy() {
 
 float Player::Radius() const {
     auto* circle = dynamic_cast<CircleCollider2D*>(col2D);
-    return circle ? circle->radius : 0.f;
+    return circle ? circle->radius() : 0.f;
 }
 
 bool Player::isInSonicMode() const { return animator && animator->GetCurrentStateName() == "ball"; }
@@ -112,7 +112,8 @@ bool Player::isInSonicMode() const { return animator && animator->GetCurrentStat
 namespace {
 bool TapAccepted(bool interactivity) {
     if (!interactivity || !Input::GetMouseButtonDown(0)) return false;
-    if (ImGuiOverlay::WantsPointer()) return false;  // the tuning panel has the pointer
+    if (ImGuiOverlay* overlay = ImGuiOverlay::current(); overlay && overlay->WantsPointer())
+        return false;  // the tuning panel has the pointer
     EventSystem* events = EventSystem::current();
     if (events && (events->currentSelectedGameObject() || events->IsPointerOverGameObject())) return false;
     return true;
@@ -194,7 +195,7 @@ void Player::FixedUpdate() {
 }
 
 void Player::OnCollisionEnter2D(const Collision2D& collision) {
-    const bool onMap = collision.gameObject() && collision.gameObject()->layer == Layers::NameToLayer("Map");
+    const bool onMap = collision.gameObject && collision.gameObject->layer == Layers::NameToLayer("Map");
     const Vec2 velocity = r2D ? r2D->velocity() : Vec2{};
     if (onMap) {
         flipperCount = 0;
@@ -378,7 +379,7 @@ Routine Player::Spawn() {
 
 void Player::ApparitionComplete() {
     if (trailRenderer) trailRenderer->time = currentTrailTime;
-    if (r2D) r2D->SetKinematic(false);
+    if (r2D) r2D->SetIsKinematic(false);
 }
 
 void Player::StartBall() {
@@ -405,7 +406,7 @@ void Player::Reset() {
     maxSpeed = currentMaxSpeed;
     previousVelocity = {};
     if (r2D) {
-        r2D->SetKinematic(true);
+        r2D->SetIsKinematic(true);
         r2D->SetDrag(currentDrag);
         r2D->SetAngularDrag(currentAngularDrag);
     }

@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
 #include "player/LastType.h"
 
 namespace pepper {
@@ -21,7 +22,7 @@ class Rigidbody2D;
 class Shoot;
 class SpriteRenderer;
 class TrailRenderer;
-struct PhysicsMaterial2D;
+class PhysicsMaterial2D;
 
 class Player : public Component {
 public:

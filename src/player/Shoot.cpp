@@ -136,8 +136,8 @@ void Shoot::MoveTip() {
         return;
     }
     direction.reset();
-    connectedTransform = hit.transform();
-    connectedTransformRigidbody = hit.rigidbody();
+    connectedTransform = hit.transform;
+    connectedTransformRigidbody = hit.rigidbody;
     for (auto& handler : OnConnected)
         if (handler) handler();
     positionOffset = connectedTransform->InverseTransformPoint(To3D(hit.point));
@@ -277,7 +277,7 @@ std::vector<Vec2> Shoot::GetCollisionPoints(const Collider2D* collider, Vec2 fro
 std::vector<Vec2> Shoot::GetEdges(const Collider2D* collider) {
     auto* box = dynamic_cast<const BoxCollider2D*>(collider);
     if (!box) return {};
-    Vec2 o = box->offset, half = box->size * 0.5f;
+    Vec2 o = box->offset(), half = box->size() * 0.5f;
     const Vec2 local[4] = {{o.x - half.x, o.y + half.y}, {o.x + half.x, o.y + half.y},
                            {o.x + half.x, o.y - half.y}, {o.x - half.x, o.y - half.y}};
     std::vector<Vec2> corners;

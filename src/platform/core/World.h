@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Input.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"

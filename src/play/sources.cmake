@@ -1,0 +1,5 @@
+list(APPEND GAME_SOURCES
+  ${HERE}/GameState.cpp
+  ${HERE}/Level.cpp
+  ${HERE}/WaveData.cpp
+)

@@ -1,0 +1,6 @@
+list(APPEND GAME_SOURCES
+  ${HERE}/Camera2D.cpp
+  ${HERE}/Player.cpp
+  ${HERE}/PlayerEventReceiver.cpp
+  ${HERE}/Shoot.cpp
+)

@@ -1,0 +1,69 @@
+#pragma once
+// A small world for the game's scene tests: the project's layers and physics settings, a fixed
+// 0.02 s step and builders for the arena pieces the tests need.
+
+#include "core/GameComponents.h"
+#include "core/PepperSnapMain.h"
+#include "platform/Platform.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace pepper::test {
+
+constexpr float STEP = 0.02f;
+
+class GameTestWorld {
+public:
+    GameTestWorld() {
+        PepperSnapMain::ResetForTests();
+        RegisterPlatformComponents();
+        RegisterGameComponents();
+        LoadProjectSettings();
+        Time::SetFixedDeltaTime(STEP);
+    }
+    ~GameTestWorld() { PepperSnapMain::ResetForTests(); }
+
+    /// One frame of exactly one fixed step.
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Frame(STEP);
+    }
+
+    /// A static box on the layer "Map".
+    SceneObject* Block(Vec2 center, Vec2 size, const std::string& name = "Block") {
+        SceneObject* o = world.CreateObject(name);
+        o->layer = Layers::NameToLayer("Map");
+        o->transform()->SetPosition({center.x, center.y, 0});
+        o->AddComponent<BoxCollider2D>()->SetSize(size);
+        return o;
+    }
+    /// A static circle on the layer "Map" (a map piece without corners).
+    SceneObject* Round(Vec2 center, float radius) {
+        SceneObject* o = world.CreateObject("Round");
+        o->layer = Layers::NameToLayer("Map");
+        o->transform()->SetPosition({center.x, center.y, 0});
+        o->AddComponent<CircleCollider2D>()->SetRadius(radius);
+        return o;
+    }
+    /// A body with a circle collider on `layer`.
+    Rigidbody2D* Ball(Vec2 at, float radius, float mass, const std::string& layer, const std::string& name = "Ball") {
+        SceneObject* o = world.CreateObject(name);
+        o->layer = Layers::NameToLayer(layer);
+        o->transform()->SetPosition({at.x, at.y, 0});
+        auto* rb = o->AddComponent<Rigidbody2D>();
+        rb->SetMass(mass);
+        rb->SetGravityScale(0);
+        rb->SetDrag(0);
+        o->AddComponent<CircleCollider2D>()->SetRadius(radius);
+        return rb;
+    }
+
+    World world;
+};
+
+}  // namespace pepper::test
