@@ -30,9 +30,9 @@ namespace {
 
 constexpr int BODIES = 100;
 constexpr float STEP = 0.02f;
-constexpr float ARENA = 30.f;   // inner width and height
-constexpr float WALL = 1.f;     // wall thickness
-constexpr int WARM_UP = 50;     // steps before measuring
+constexpr float ARENA = 30.f;  // inner width and height
+constexpr float WALL = 1.f;    // wall thickness
+constexpr int WARM_UP = 50;    // steps before measuring
 
 struct Scene {
     bool gravity;
@@ -79,7 +79,9 @@ struct ContactCounter : Component {
     void OnTriggerExit2D(Collider2D*) override { ++contacts; }
 };
 
-void OursStep(benchmark::State& state, Scene scene) {
+/// `wholeFrame`: World::Frame (the whole frame loop with its one fixed step); otherwise only the
+/// physics module's fixed step, to show what the frame loop itself costs.
+void OursStep(benchmark::State& state, Scene scene, bool wholeFrame) {
     World world;
     Time::SetFixedDeltaTime(STEP);
     Physics2D::SetGravity(scene.gravity ? Vec2{0, -9.81f} : Vec2{0, 0});
@@ -116,7 +118,11 @@ void OursStep(benchmark::State& state, Scene scene) {
         counters.push_back(o->AddComponent<ContactCounter>());
     }
     for (int i = 0; i < WARM_UP; ++i) world.Frame(STEP);
-    for (auto _ : state) world.Frame(STEP);
+    PhysicsWorld& physics = world.Module<PhysicsWorld>();
+    if (wholeFrame)
+        for (auto _ : state) world.Frame(STEP);
+    else
+        for (auto _ : state) physics.FixedStep(STEP);
     long long contacts = 0;
     for (auto* c : counters) contacts += c->contacts;
     state.counters["callbacks"] = static_cast<double>(contacts);
@@ -167,18 +173,34 @@ void RawStep(benchmark::State& state, Scene scene) {
     state.counters["callbacks"] = static_cast<double>(listener.contacts);
 }
 
-void BM_PhysicsGas_Ours(benchmark::State& s) { OursStep(s, GAS); }
-void BM_PhysicsGas_Raw(benchmark::State& s) { RawStep(s, GAS); }
-void BM_PhysicsPile_Ours(benchmark::State& s) { OursStep(s, PILE); }
-void BM_PhysicsPile_Raw(benchmark::State& s) { RawStep(s, PILE); }
+void BM_PhysicsGas_Ours(benchmark::State& s) {
+    OursStep(s, GAS, true);
+}
+void BM_PhysicsGas_OursModule(benchmark::State& s) {
+    OursStep(s, GAS, false);
+}
+void BM_PhysicsGas_Raw(benchmark::State& s) {
+    RawStep(s, GAS);
+}
+void BM_PhysicsPile_Ours(benchmark::State& s) {
+    OursStep(s, PILE, true);
+}
+void BM_PhysicsPile_OursModule(benchmark::State& s) {
+    OursStep(s, PILE, false);
+}
+void BM_PhysicsPile_Raw(benchmark::State& s) {
+    RawStep(s, PILE);
+}
 BENCHMARK(BM_PhysicsGas_Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsGas_OursModule)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsGas_Raw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsPile_Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsPile_OursModule)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsPile_Raw)->Unit(benchmark::kMicrosecond);
 
 /// Prints the runs as usual and keeps their times for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
@@ -195,13 +217,15 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     pepper::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* scene : {"Gas", "Pile"}) {
-        std::string ours = std::string("BM_Physics") + scene + "_Ours", raw = std::string("BM_Physics") + scene + "_Raw";
-        auto o = reporter.times.find(ours), r = reporter.times.find(raw);
-        if (o != reporter.times.end() && r != reporter.times.end() && r->second > 0)
-            std::printf("%s: ours %.1f us, raw Box2D %.1f us, ratio %.2f (goal <= 1.50)\n", scene, o->second, r->second,
-                        o->second / r->second);
-    }
+    for (const char* scene : {"Gas", "Pile"})
+        for (const char* kind : {"_Ours", "_OursModule"}) {
+            std::string base = std::string("BM_Physics") + scene;
+            auto o = reporter.times.find(base + kind), r = reporter.times.find(base + "_Raw");
+            if (o != reporter.times.end() && r != reporter.times.end() && r->second > 0)
+                std::printf("%s%s: ours %.1f us, raw Box2D %.1f us, ratio %.2f (goal <= 1.50)\n", scene,
+                            kind[5] ? " (physics module only)" : " (whole frame)", o->second, r->second,
+                            o->second / r->second);
+        }
     benchmark::Shutdown();
     return 0;
 }

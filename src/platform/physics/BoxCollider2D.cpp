@@ -7,7 +7,8 @@ namespace pepper {
 
 void BoxCollider2D::Reflect(Fields<BoxCollider2D>& f) {
     f.Property<Vec2>(
-        "size", [](const BoxCollider2D& c) { return c.size(); }, [](BoxCollider2D& c, const Vec2& v) { c.SetSize(v); });
+        "size", [](const BoxCollider2D& c) { return c.size(); },
+        [](BoxCollider2D& c, const Vec2& v) { c.SetSize(v); });
     ReflectColliderFields(f);
 }
 
@@ -28,7 +29,8 @@ std::array<Vec2, 4> BoxCollider2D::GetWorldCorners() const {
 void BoxCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<ColliderShape>& out) const {
     const Vec2 o = offset();
     const float hw = std::fabs(size_.x) * 0.5f, hh = std::fabs(size_.y) * 0.5f;
-    const Vec2 local[4] = {{o.x - hw, o.y - hh}, {o.x + hw, o.y - hh}, {o.x + hw, o.y + hh}, {o.x - hw, o.y + hh}};
+    const Vec2 local[4] = {
+        {o.x - hw, o.y - hh}, {o.x + hw, o.y - hh}, {o.x + hw, o.y + hh}, {o.x - hw, o.y + hh}};
     ColliderShape s;
     s.count = 4;
     // A mirrored frame turns the winding round; keep it counter-clockwise.

@@ -43,8 +43,12 @@ void Collider2D::SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) 
     if (physics_) physics_->ApplyMaterial(*this);
 }
 
-float Collider2D::friction() const { return material_ ? material_->friction : DEFAULT_FRICTION; }
-float Collider2D::bounciness() const { return material_ ? material_->bounciness : DEFAULT_BOUNCINESS; }
+float Collider2D::friction() const {
+    return material_ ? material_->friction : DEFAULT_FRICTION;
+}
+float Collider2D::bounciness() const {
+    return material_ ? material_->bounciness : DEFAULT_BOUNCINESS;
+}
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     if (index_ >= 0) return attached_;

@@ -38,14 +38,14 @@ struct ShapeFrame {
 struct ColliderShape {
     static constexpr int MAX_POINTS = 8;
     bool circle = false;
-    Vec2 center;        // circle
-    float radius = 0;   // circle
-    int count = 0;      // polygon: counter-clockwise points
+    Vec2 center;       // circle
+    float radius = 0;  // circle
+    int count = 0;     // polygon: counter-clockwise points
     Vec2 points[MAX_POINTS];
 };
 
 class Collider2D : public Component {
-public:
+  public:
     ~Collider2D() override;
 
     bool isTrigger() const { return isTrigger_; }
@@ -75,11 +75,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     /// A shape field changed: the world rebuilds the collider.
     void ShapeChanged();
 
-private:
+  private:
     friend class PhysicsWorld;
 
     bool isTrigger_ = false;
@@ -88,15 +88,16 @@ private:
 
     // Physics-world state.
     PhysicsWorld* physics_ = nullptr;
-    int index_ = -1;                    // in the world's list of colliders
-    unsigned serial_ = 0;               // registration order: a stable key for contact pairs
-    unsigned stamp_ = 0;                // transform change stamp at the last sync
-    Rigidbody2D* attached_ = nullptr;   // the body it belongs to (null: static)
-    b2Body* ownBody_ = nullptr;         // static body of a collider without Rigidbody2D
+    Transform* tf_ = nullptr;          // the object's transform, kept at hand for the per-step sync
+    int index_ = -1;                   // in the world's list of colliders
+    unsigned serial_ = 0;              // registration order: a stable key for contact pairs
+    unsigned stamp_ = 0;               // transform change stamp at the last sync
+    Rigidbody2D* attached_ = nullptr;  // the body it belongs to (null: static)
+    b2Body* ownBody_ = nullptr;        // static body of a collider without Rigidbody2D
     std::vector<b2Fixture*> fixtures_;
-    ShapeFrame frame_;                  // frame the fixtures were built with
-    int layer_ = 0;                     // object layer the fixtures were filtered with
-    Vec2 writtenPos_;                   // pose of the own static body
+    ShapeFrame frame_;  // frame the fixtures were built with
+    int layer_ = 0;     // object layer the fixtures were filtered with
+    Vec2 writtenPos_;   // pose of the own static body
     Quat writtenRot_;
 };
 

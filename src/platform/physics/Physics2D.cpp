@@ -1,7 +1,7 @@
 #include "platform/physics/Physics2D.h"
 
-#include "platform/core/Layers.h"
 #include "platform/core/Component.h"  // before World.h, whose templates use it
+#include "platform/core/Layers.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -45,7 +45,8 @@ bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
     return false;
 }
 
-RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask, bool queryTriggers) {
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask,
+                                bool queryTriggers) {
     return Linecast(origin, CastEnd(origin, direction, distance), layerMask, queryTriggers);
 }
 
@@ -82,11 +83,13 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 point, int layerMask, b
 
 Collider2D* Physics2D::OverlapCircle(Vec2 center, float radius, int layerMask, bool queryTriggers) {
     std::vector<Collider2D*> found;
-    if (PhysicsWorld* p = Existing()) p->OverlapCircle(center, radius, layerMask, queryTriggers, false, found);
+    if (PhysicsWorld* p = Existing())
+        p->OverlapCircle(center, radius, layerMask, queryTriggers, false, found);
     return found.empty() ? nullptr : found.front();
 }
 
-std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, int layerMask, bool queryTriggers) {
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, int layerMask,
+                                                     bool queryTriggers) {
     std::vector<Collider2D*> found;
     if (PhysicsWorld* p = Existing()) p->OverlapCircle(center, radius, layerMask, queryTriggers, true, found);
     return found;

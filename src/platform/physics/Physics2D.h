@@ -39,7 +39,7 @@ struct RaycastHit2D {
 };
 
 class Physics2D {
-public:
+  public:
     static constexpr int ALL_LAYERS = -1;
     static constexpr int IGNORE_RAYCAST_LAYER = 2;
     /// Every layer but "Ignore Raycast".
@@ -62,7 +62,8 @@ public:
                                 int layerMask = DEFAULT_RAYCAST_LAYERS, bool queryTriggers = true);
     /// Every collider along the ray, nearest first.
     static std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance = INFINITY,
-                                                int layerMask = DEFAULT_RAYCAST_LAYERS, bool queryTriggers = true);
+                                                int layerMask = DEFAULT_RAYCAST_LAYERS,
+                                                bool queryTriggers = true);
     /// First hit on the segment start → end.
     static RaycastHit2D Linecast(Vec2 start, Vec2 end, int layerMask = DEFAULT_RAYCAST_LAYERS,
                                  bool queryTriggers = true);
@@ -70,7 +71,8 @@ public:
     static std::vector<RaycastHit2D> LinecastAll(Vec2 start, Vec2 end, int layerMask = DEFAULT_RAYCAST_LAYERS,
                                                  bool queryTriggers = true);
     /// A collider containing the point (edges included), or null.
-    static Collider2D* OverlapPoint(Vec2 point, int layerMask = DEFAULT_RAYCAST_LAYERS, bool queryTriggers = true);
+    static Collider2D* OverlapPoint(Vec2 point, int layerMask = DEFAULT_RAYCAST_LAYERS,
+                                    bool queryTriggers = true);
     static std::vector<Collider2D*> OverlapPointAll(Vec2 point, int layerMask = DEFAULT_RAYCAST_LAYERS,
                                                     bool queryTriggers = true);
     /// A collider overlapping the circle, or null.

@@ -34,7 +34,9 @@ struct FieldCodec<RigidbodyInterpolation2D> {
         static const char* const names[] = {"None", "Interpolate"};
         v = static_cast<RigidbodyInterpolation2D>(detail::ReadNamedEnum(j, names, 2, ctx));
     }
-    static void Copy(const RigidbodyInterpolation2D& from, RigidbodyInterpolation2D& to, CopyContext&) { to = from; }
+    static void Copy(const RigidbodyInterpolation2D& from, RigidbodyInterpolation2D& to, CopyContext&) {
+        to = from;
+    }
 };
 
 /// A shared material by resource path; copies share it.
@@ -51,7 +53,8 @@ struct FieldCodec<std::shared_ptr<PhysicsMaterial2D>> {
 template <class T>
 void ReflectColliderFields(Fields<T>& f) {
     f.template Property<bool>(
-         "isTrigger", [](const T& c) { return c.isTrigger(); }, [](T& c, const bool& v) { c.SetIsTrigger(v); })
+         "isTrigger", [](const T& c) { return c.isTrigger(); },
+         [](T& c, const bool& v) { c.SetIsTrigger(v); })
         .template Property<Vec2>(
             "offset", [](const T& c) { return c.offset(); }, [](T& c, const Vec2& v) { c.SetOffset(v); })
         .template Property<std::shared_ptr<PhysicsMaterial2D>>(

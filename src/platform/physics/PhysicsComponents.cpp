@@ -1,10 +1,10 @@
 #include "platform/physics/PhysicsComponents.h"
 
 #include "platform/core/Assets.h"
+#include "platform/core/Component.h"  // before World.h, whose templates use it
 #include "platform/core/ContentBuilder.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Layers.h"
-#include "platform/core/Component.h"  // before World.h, whose templates use it
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -39,7 +39,8 @@ int ReadNamedEnum(const nlohmann::json& j, const char* const* names, int count, 
 }  // namespace detail
 
 void FieldCodec<std::shared_ptr<PhysicsMaterial2D>>::Read(const nlohmann::json& j,
-                                                          std::shared_ptr<PhysicsMaterial2D>& v, LoadContext& ctx) {
+                                                          std::shared_ptr<PhysicsMaterial2D>& v,
+                                                          LoadContext& ctx) {
     if (j.is_null()) {
         v = nullptr;
         return;
@@ -47,7 +48,8 @@ void FieldCodec<std::shared_ptr<PhysicsMaterial2D>>::Read(const nlohmann::json& 
     if (!j.is_string()) ctx.Fail("expected the path of a physics material (\"Materials/Bouncy\")");
     std::string path = j.get<std::string>();
     if (!std::filesystem::exists(Assets::root() / "physics" / (path + ".json")))
-        ctx.Fail("no physics material '" + path + "' (" + Assets::DisplayName("physics/" + path + ".json") + ")");
+        ctx.Fail("no physics material '" + path + "' (" + Assets::DisplayName("physics/" + path + ".json") +
+                 ")");
     v = PhysicsMaterial2D::Load(path);  // a bad material file names itself
 }
 

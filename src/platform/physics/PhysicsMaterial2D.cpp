@@ -41,6 +41,8 @@ std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::Load(const std::string& pa
     return m;
 }
 
-void PhysicsMaterial2D::ClearCache() { cache().clear(); }
+void PhysicsMaterial2D::ClearCache() {
+    cache().clear();
+}
 
 }  // namespace pepper

@@ -36,11 +36,19 @@ namespace pepper {
 
 namespace {
 
-b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 FromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
-Rigidbody2D* BodyOwner(b2Body* b) { return reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+Rigidbody2D* BodyOwner(b2Body* b) {
+    return reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
+}
 
 /// Radians of the z rotation (the body angle).
 float AngleOf(const Quat& q) {
@@ -50,9 +58,12 @@ float AngleOf(const Quat& q) {
 
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -80,6 +91,13 @@ ShapeFrame Compose(const ShapeFrame& outer, const ShapeFrame& inner) {
 /// so its scale (lossy, as the transform reports it) still applies to the shapes. False when the
 /// body's object is not an ancestor of the collider's (the hierarchy changed under it).
 bool FrameInBody(const Transform& collider, const Transform& body, ShapeFrame& out) {
+    if (&collider == &body) {  // the common case: collider and body on one object
+        Vec3 s = body.lossyScale();
+        out = ShapeFrame{};
+        out.ex = {s.x, 0};
+        out.ey = {0, s.y};
+        return true;
+    }
     ShapeFrame m;
     const Transform* t = &collider;
     while (t && t != &body) {
@@ -101,7 +119,9 @@ int Depth(const Transform* t) {
     return d;
 }
 
-bool LayerInMask(int layer, int mask) { return (static_cast<unsigned>(mask) >> (layer & 31)) & 1u; }
+bool LayerInMask(int layer, int mask) {
+    return (static_cast<unsigned>(mask) >> (layer & 31)) & 1u;
+}
 
 bool Passes(const Collider2D* c, int layerMask, bool queryTriggers) {
     return LayerInMask(c->gameObject()->layer, layerMask) && (queryTriggers || !c->isTrigger());
@@ -146,7 +166,9 @@ bool UsablePolygon(const ColliderShape& s) {
     return std::fabs(area) > 1e-7f;
 }
 
-bool Usable(const ColliderShape& s) { return s.circle ? s.radius > 0.f : UsablePolygon(s); }
+bool Usable(const ColliderShape& s) {
+    return s.circle ? s.radius > 0.f : UsablePolygon(s);
+}
 
 void SetShape(b2Shape* shape, const ColliderShape& s) {
     if (s.circle) {
@@ -292,7 +314,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         return c.attached_ ? c.attached_->body_ : nullptr;
     }
     const Transform* BodyTransform(const Collider2D& c) const {
-        return c.attached_ ? c.attached_->transform() : c.transform();
+        return c.attached_ ? c.attached_->tf_ : c.tf_;
     }
 
     // Bodies.
@@ -341,11 +363,15 @@ PhysicsWorld::~PhysicsWorld() {
     impl_->world.SetContactListener(nullptr);
 }
 
-bool PhysicsWorld::isLocked() const { return impl_->world.IsLocked(); }
+bool PhysicsWorld::isLocked() const {
+    return impl_->world.IsLocked();
+}
 
 // [SECTION] Settings and layer matrix
 
-Vec2 PhysicsWorld::gravity() const { return FromB2(impl_->world.GetGravity()); }
+Vec2 PhysicsWorld::gravity() const {
+    return FromB2(impl_->world.GetGravity());
+}
 
 void PhysicsWorld::SetGravity(Vec2 g) {
     impl_->world.SetGravity(ToB2(g));
@@ -397,10 +423,14 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 // [SECTION] Bodies
 
 void PhysicsWorld::EnableBody(Rigidbody2D& rb) {
-    if (impl_->DeferIfLocked([this, &rb] { if (rb.isActiveAndEnabled()) EnableBody(rb); })) return;
+    if (impl_->DeferIfLocked([this, &rb] {
+            if (rb.isActiveAndEnabled()) EnableBody(rb);
+        }))
+        return;
     rb.physics_ = this;
     rb.gone_ = false;
-    Transform* t = rb.transform();
+    rb.tf_ = rb.transform();
+    Transform* t = rb.tf_;
     Vec3 p = t->position();
     Quat q = t->rotation();
     if (rb.body_) {
@@ -448,7 +478,10 @@ void PhysicsWorld::EnableBody(Rigidbody2D& rb) {
 
 void PhysicsWorld::DisableBody(Rigidbody2D& rb) {
     if (!rb.body_ || !rb.simulated_) return;
-    if (impl_->DeferIfLocked([this, &rb] { if (!rb.isActiveAndEnabled()) DisableBody(rb); })) return;
+    if (impl_->DeferIfLocked([this, &rb] {
+            if (!rb.isActiveAndEnabled()) DisableBody(rb);
+        }))
+        return;
     rb.velocity_ = FromB2(rb.body_->GetLinearVelocity());
     rb.angularVelocity_ = rb.body_->GetAngularVelocity() * RAD2DEG;
     rb.simulated_ = false;
@@ -608,9 +641,13 @@ void PhysicsWorld::Impl::Detach(Collider2D& c) {
 }
 
 void PhysicsWorld::AddCollider(Collider2D& c) {
-    if (impl_->DeferIfLocked([this, &c] { if (c.isActiveAndEnabled()) AddCollider(c); })) return;
+    if (impl_->DeferIfLocked([this, &c] {
+            if (c.isActiveAndEnabled()) AddCollider(c);
+        }))
+        return;
     if (c.index_ >= 0) return;
     c.physics_ = this;
+    c.tf_ = c.transform();
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
     c.index_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
@@ -623,7 +660,10 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
 
 void PhysicsWorld::RemoveCollider(Collider2D& c) {
     if (c.index_ < 0) return;
-    if (impl_->DeferIfLocked([this, &c] { if (!c.isActiveAndEnabled()) RemoveCollider(c); })) return;
+    if (impl_->DeferIfLocked([this, &c] {
+            if (!c.isActiveAndEnabled()) RemoveCollider(c);
+        }))
+        return;
     {
         PhysicsHold hold(impl_->hold);
         impl_->Detach(c);
@@ -654,8 +694,9 @@ void PhysicsWorld::RebuildCollider(Collider2D& c, bool inPlace) {
     auto& shapes = impl_->shapes;
     shapes.clear();
     c.BuildShapes(frame, shapes);
-    shapes.erase(std::remove_if(shapes.begin(), shapes.end(), [](const ColliderShape& s) { return !Usable(s); }),
-                 shapes.end());
+    shapes.erase(
+        std::remove_if(shapes.begin(), shapes.end(), [](const ColliderShape& s) { return !Usable(s); }),
+        shapes.end());
     bool sameKinds = shapes.size() == c.fixtures_.size();
     for (size_t i = 0; sameKinds && i < shapes.size(); ++i)
         sameKinds = shapes[i].circle == (c.fixtures_[i]->GetType() == b2Shape::e_circle);
@@ -708,8 +749,10 @@ void PhysicsWorld::SyncTransforms() {
         for (size_t i = 0; i < bodies_.size(); ++i) {
             Rigidbody2D& rb = *bodies_[i];
             if (!rb.simulated_) continue;
-            Transform* t = rb.transform();
-            if (t->changeStamp() != rb.stamp_) {
+            Transform* t = rb.tf_;
+            const bool touched = t->changeStamp() != rb.stamp_;
+            if (!touched && !t->parent()) continue;  // a root transform moves only when touched
+            if (touched) {
                 rb.stamp_ = t->changeStamp();
                 int d = Depth(t);
                 if (d != rb.depth_) {
@@ -724,8 +767,9 @@ void PhysicsWorld::SyncTransforms() {
         // Index loop: a rebuild may re-home a collider, never remove one.
         for (size_t i = 0; i < colliders_.size(); ++i) {
             Collider2D& c = *colliders_[i];
-            Transform* t = c.transform();
-            if (t->changeStamp() != c.stamp_) {
+            Transform* t = c.tf_;
+            const bool touched = t->changeStamp() != c.stamp_;
+            if (touched) {
                 c.stamp_ = t->changeStamp();
                 if (Impl::FindAttached(c) != c.attached_) {
                     impl_->Detach(c);
@@ -733,25 +777,29 @@ void PhysicsWorld::SyncTransforms() {
                     continue;
                 }
             }
-            if (c.ownBody_) {
-                Vec3 p = t->position();
-                Quat q = t->rotation();
-                if (p.xy() != c.writtenPos_ || !(q == c.writtenRot_)) {
-                    c.ownBody_->SetTransform(ToB2(p.xy()), q == c.writtenRot_ ? c.ownBody_->GetAngle() : AngleOf(q));
-                    c.writtenPos_ = p.xy();
-                    c.writtenRot_ = q;
-                }
-            }
-            if (c.fixtures_.empty() && !c.ownBody_ && !(c.attached_ && c.attached_->body_)) continue;
-            if ((c.gameObject()->layer & 31) != c.layer_) {
+            if ((c.gameObject()->layer & 31) != c.layer_ && !c.fixtures_.empty()) {
                 c.layer_ = c.gameObject()->layer & 31;
                 for (b2Fixture* f : c.fixtures_) {
                     f->Refilter();
                     f->GetBody()->SetAwake(true);
                 }
             }
+            // Pose and shape of a root object on its own body change only when it is touched.
+            if (!touched && !t->parent() && impl_->BodyTransform(c) == t) continue;
+            if (c.ownBody_) {
+                Vec3 p = t->position();
+                Quat q = t->rotation();
+                if (p.xy() != c.writtenPos_ || !(q == c.writtenRot_)) {
+                    c.ownBody_->SetTransform(ToB2(p.xy()),
+                                             q == c.writtenRot_ ? c.ownBody_->GetAngle() : AngleOf(q));
+                    c.writtenPos_ = p.xy();
+                    c.writtenRot_ = q;
+                }
+            }
+            if (c.fixtures_.empty() && !c.ownBody_ && !(c.attached_ && c.attached_->body_)) continue;
             ShapeFrame frame;
-            if (!FrameInBody(*t, *impl_->BodyTransform(c), frame) || !(frame == c.frame_)) RebuildCollider(c, true);
+            if (!FrameInBody(*t, *impl_->BodyTransform(c), frame) || !(frame == c.frame_))
+                RebuildCollider(c, true);
         }
     }
     impl_->Flush();
@@ -782,7 +830,7 @@ void PhysicsWorld::FixedStep(float dt) {
         float a = rb->body_->GetAngle();
         Vec2 pos = FromB2(p);
         if (pos == rb->bodyPos_ && a == rb->bodyAngle_) continue;
-        Transform* t = rb->transform();
+        Transform* t = rb->tf_;
         if (pos != rb->bodyPos_) t->SetPosition({pos.x, pos.y, t->position().z});
         if (a != rb->bodyAngle_) t->SetRotation(Quat::EulerZ(a * RAD2DEG));
         rb->bodyPos_ = pos;
@@ -796,7 +844,8 @@ void PhysicsWorld::FixedStep(float dt) {
 
 // [SECTION] Contacts
 
-void PhysicsWorld::Impl::Process(std::vector<RawContact>& batch, long long step, std::vector<ContactEvent>& out) {
+void PhysicsWorld::Impl::Process(std::vector<RawContact>& batch, long long step,
+                                 std::vector<ContactEvent>& out) {
     for (const RawContact& r : batch) {
         uint64_t key = Key(r.a, r.b);
         if (r.begin) {
@@ -947,8 +996,9 @@ void PhysicsWorld::Impl::DispatchStep(long long step) {
 }
 
 void PhysicsWorld::Impl::Purge(const Collider2D* c) {
-    raw.erase(std::remove_if(raw.begin(), raw.end(), [c](const RawContact& r) { return r.a == c || r.b == c; }),
-              raw.end());
+    raw.erase(
+        std::remove_if(raw.begin(), raw.end(), [c](const RawContact& r) { return r.a == c || r.b == c; }),
+        raw.end());
     for (auto it = pairs.begin(); it != pairs.end();) {
         if (it->second.last.a == c || it->second.last.b == c) {
             if (it->second.triggerIndex >= 0) {
@@ -999,7 +1049,7 @@ void PhysicsWorld::ForgetBody(Rigidbody2D& rb) {
 namespace {
 
 class AabbCollector : public b2QueryCallback {
-public:
+  public:
     std::vector<b2Fixture*> found;
     bool ReportFixture(b2Fixture* f) override {
         found.push_back(f);
@@ -1008,7 +1058,7 @@ public:
 };
 
 class RayCollector : public b2RayCastCallback {
-public:
+  public:
     RayCollector(int mask, bool triggers, bool all, std::vector<RaycastHit2D>& hits)
         : mask_(mask), triggers_(triggers), all_(all), hits_(hits) {}
     float length = 0;
@@ -1035,7 +1085,7 @@ public:
         return all_ ? 1.f : fraction;
     }
 
-private:
+  private:
     void Fill(RaycastHit2D& h, const b2Vec2& point, const b2Vec2& normal, float fraction) const {
         h.point = FromB2(point);
         h.normal = FromB2(normal);
@@ -1071,7 +1121,8 @@ void PhysicsWorld::Cast(Vec2 start, Vec2 end, int layerMask, bool queryTriggers,
     for (b2Fixture* f : near.found) {
         Collider2D* c = ColliderOf(f);
         if (!Passes(c, layerMask, queryTriggers) || !FixtureContains(f, ToB2(start), tol)) continue;
-        if (std::any_of(out.begin(), out.end(), [c](const RaycastHit2D& h) { return h.collider == c; })) continue;
+        if (std::any_of(out.begin(), out.end(), [c](const RaycastHit2D& h) { return h.collider == c; }))
+            continue;
         RaycastHit2D h;
         h.point = start;
         h.normal = -dir;
@@ -1090,7 +1141,8 @@ void PhysicsWorld::Cast(Vec2 start, Vec2 end, int layerMask, bool queryTriggers,
     for (RaycastHit2D& h : out) FillBodyAndTransform(h);
 }
 
-void PhysicsWorld::OverlapPoint(Vec2 p, int layerMask, bool queryTriggers, bool all, std::vector<Collider2D*>& out) {
+void PhysicsWorld::OverlapPoint(Vec2 p, int layerMask, bool queryTriggers, bool all,
+                                std::vector<Collider2D*>& out) {
     out.clear();
     const float tol = Physics2D::POINT_TOLERANCE;
     AabbCollector near;
@@ -1147,9 +1199,11 @@ void PhysicsWorld::OverlapCircle(Vec2 center, float radius, int layerMask, bool 
 
 void PhysicsWorld::Animate(float, float) {
     const Time::State& time = Time::state();
-    float f = time.fixedDeltaTime > 0.f ? Clamp01(static_cast<float>(time.fixedAccumulator / time.fixedDeltaTime)) : 1.f;
+    float f = time.fixedDeltaTime > 0.f
+                  ? Clamp01(static_cast<float>(time.fixedAccumulator / time.fixedDeltaTime))
+                  : 1.f;
     for (Rigidbody2D* rb : bodies_) {
-        Transform* t = rb->transform();
+        Transform* t = rb->tf_;
         if (rb->interpolation_ != RigidbodyInterpolation2D::Interpolate || !rb->simulated_) {
             if (rb->offsetWritten_) {
                 t->renderOffset = {};
@@ -1163,7 +1217,8 @@ void PhysicsWorld::Animate(float, float) {
         Vec2 drawn = rb->prevPos_ + (rb->bodyPos_ - rb->prevPos_) * f;
         Vec3 offset{drawn - rb->bodyPos_, 0};
         if (Transform* parent = t->parent())
-            offset = parent->InverseTransformPoint(Vec3{drawn, 0}) - parent->InverseTransformPoint(Vec3{rb->bodyPos_, 0});
+            offset = parent->InverseTransformPoint(Vec3{drawn, 0}) -
+                     parent->InverseTransformPoint(Vec3{rb->bodyPos_, 0});
         t->renderOffset = offset;
         t->renderAngleOffset = (rb->prevAngle_ - rb->bodyAngle_) * (1.f - f) * RAD2DEG;
         rb->offsetWritten_ = true;

@@ -38,7 +38,7 @@ struct PhysicsSettings {
 };
 
 class PhysicsWorld final : public EngineModule {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
@@ -57,9 +57,11 @@ public:
 
     /// See Physics2D.
     void SyncTransforms();
-    void Cast(Vec2 start, Vec2 end, int layerMask, bool queryTriggers, bool all, std::vector<RaycastHit2D>& out);
+    void Cast(Vec2 start, Vec2 end, int layerMask, bool queryTriggers, bool all,
+              std::vector<RaycastHit2D>& out);
     void OverlapPoint(Vec2 p, int layerMask, bool queryTriggers, bool all, std::vector<Collider2D*>& out);
-    void OverlapCircle(Vec2 c, float r, int layerMask, bool queryTriggers, bool all, std::vector<Collider2D*>& out);
+    void OverlapCircle(Vec2 c, float r, int layerMask, bool queryTriggers, bool all,
+                       std::vector<Collider2D*>& out);
     bool ColliderContains(const Collider2D& c, Vec2 p) const;
 
     /// True while Box2D steps.
@@ -84,12 +86,12 @@ public:
     void ForgetBody(Rigidbody2D& rb);
     void ForgetCollider(Collider2D& c);
 
-private:
+  private:
     struct Impl;
     friend struct Impl;
     std::unique_ptr<Impl> impl_;
-    std::vector<Rigidbody2D*> bodies_;   // simulated bodies, parents before children
-    std::vector<Collider2D*> colliders_; // colliders in the world
+    std::vector<Rigidbody2D*> bodies_;    // simulated bodies, parents before children
+    std::vector<Collider2D*> colliders_;  // colliders in the world
     bool bodyOrderDirty_ = false;
     unsigned nextSerial_ = 1;
     long long stepCount_ = 0;

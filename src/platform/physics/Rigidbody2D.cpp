@@ -12,13 +12,18 @@ namespace pepper {
 void Rigidbody2D::Reflect(Fields<Rigidbody2D>& f) {
     using R = Rigidbody2D;
     f.Property<RigidbodyType2D>(
-         "bodyType", [](const R& r) { return r.bodyType(); }, [](R& r, const RigidbodyType2D& v) { r.SetBodyType(v); })
+         "bodyType", [](const R& r) { return r.bodyType(); },
+         [](R& r, const RigidbodyType2D& v) { r.SetBodyType(v); })
         .Property<bool>(
-            "isKinematic", [](const R& r) { return r.isKinematic(); }, [](R& r, const bool& v) { r.SetIsKinematic(v); })
-        .Property<float>("mass", [](const R& r) { return r.mass(); }, [](R& r, const float& v) { r.SetMass(v); })
-        .Property<float>("drag", [](const R& r) { return r.drag(); }, [](R& r, const float& v) { r.SetDrag(v); })
+            "isKinematic", [](const R& r) { return r.isKinematic(); },
+            [](R& r, const bool& v) { r.SetIsKinematic(v); })
         .Property<float>(
-            "angularDrag", [](const R& r) { return r.angularDrag(); }, [](R& r, const float& v) { r.SetAngularDrag(v); })
+            "mass", [](const R& r) { return r.mass(); }, [](R& r, const float& v) { r.SetMass(v); })
+        .Property<float>(
+            "drag", [](const R& r) { return r.drag(); }, [](R& r, const float& v) { r.SetDrag(v); })
+        .Property<float>(
+            "angularDrag", [](const R& r) { return r.angularDrag(); },
+            [](R& r, const float& v) { r.SetAngularDrag(v); })
         .Property<float>(
             "gravityScale", [](const R& r) { return r.gravityScale(); },
             [](R& r, const float& v) { r.SetGravityScale(v); })
@@ -29,12 +34,16 @@ void Rigidbody2D::Reflect(Fields<Rigidbody2D>& f) {
             "interpolation", [](const R& r) { return r.interpolation(); },
             [](R& r, const RigidbodyInterpolation2D& v) { r.SetInterpolation(v); })
         .Property<Vec2>(
-            "velocity", [](const R& r) { return r.velocity(); }, [](R& r, const Vec2& v) { r.SetVelocity(v); })
-        .Property<bool>("enabled", [](const R& r) { return r.enabled(); }, [](R& r, const bool& v) { r.SetEnabled(v); });
+            "velocity", [](const R& r) { return r.velocity(); },
+            [](R& r, const Vec2& v) { r.SetVelocity(v); })
+        .Property<bool>(
+            "enabled", [](const R& r) { return r.enabled(); }, [](R& r, const bool& v) { r.SetEnabled(v); });
 }
 
 namespace {
-b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
@@ -89,7 +98,9 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
     if (physics_) physics_->ApplyFreezeRotation(*this);
 }
 
-void Rigidbody2D::SetInterpolation(RigidbodyInterpolation2D mode) { interpolation_ = mode; }
+void Rigidbody2D::SetInterpolation(RigidbodyInterpolation2D mode) {
+    interpolation_ = mode;
+}
 
 Vec2 Rigidbody2D::velocity() const {
     if (!body_) return velocity_;
@@ -166,6 +177,8 @@ void Rigidbody2D::WakeUp() {
     if (body_) body_->SetAwake(true);
 }
 
-bool Rigidbody2D::IsSleeping() const { return body_ && !body_->IsAwake(); }
+bool Rigidbody2D::IsSleeping() const {
+    return body_ && !body_->IsAwake();
+}
 
 }  // namespace pepper

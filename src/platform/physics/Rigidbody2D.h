@@ -45,7 +45,7 @@ enum class ForceMode2D {
 enum class RigidbodyInterpolation2D { None = 0, Interpolate = 1 };
 
 class Rigidbody2D : public Component {
-public:
+  public:
     static constexpr const char* TYPE_NAME = "Rigidbody2D";
     static void Reflect(Fields<Rigidbody2D>& f);
     /// Smallest mass a body can have; smaller values are raised to it.
@@ -57,7 +57,9 @@ public:
     void SetBodyType(RigidbodyType2D type);
     bool isKinematic() const { return bodyType_ == RigidbodyType2D::Kinematic; }
     /// true: Kinematic; false: Dynamic.
-    void SetIsKinematic(bool kinematic) { SetBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic); }
+    void SetIsKinematic(bool kinematic) {
+        SetBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
+    }
 
     float mass() const { return mass_; }
     void SetMass(float mass);
@@ -109,7 +111,7 @@ public:
     void OnDestroy() override;
     ~Rigidbody2D() override;
 
-private:
+  private:
     friend class PhysicsWorld;
 
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
@@ -125,13 +127,14 @@ private:
 
     // Physics-world state.
     PhysicsWorld* physics_ = nullptr;
+    Transform* tf_ = nullptr;  // the object's transform, kept at hand for the per-step sync
     b2Body* body_ = nullptr;
     bool simulated_ = false;
-    bool gone_ = false;    // being destroyed: colliders look past it
-    int index_ = -1;       // in the world's list of bodies
-    unsigned stamp_ = 0;   // transform change stamp at the last sync
-    int depth_ = 0;        // hierarchy depth: parents are written back before children
-    Vec2 writtenPos_;      // world pose of the transform right after the last sync
+    bool gone_ = false;   // being destroyed: colliders look past it
+    int index_ = -1;      // in the world's list of bodies
+    unsigned stamp_ = 0;  // transform change stamp at the last sync
+    int depth_ = 0;       // hierarchy depth: parents are written back before children
+    Vec2 writtenPos_;     // world pose of the transform right after the last sync
     Quat writtenRot_;
     Vec2 bodyPos_;         // body pose at the last write-back
     float bodyAngle_ = 0;  // radians

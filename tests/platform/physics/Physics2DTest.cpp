@@ -8,7 +8,7 @@ namespace pepper::test {
 namespace {
 
 class Physics2DTest : public PhysicsTestWorld {
-protected:
+  protected:
     void SetUp() override {
         PhysicsTestWorld::SetUp();
         Physics2D::SetGravity({0, 0});
@@ -170,10 +170,13 @@ TEST_F(Physics2DTest, OverlapsIncludeEdgesAndHonourMasksAndTriggers) {
         Vec2 point;
         Collider2D* expected;
     };
-    const Case points[] = {{{1, 1}, box},      {{1, 0}, box},        {{1.001f, 0}, nullptr},
-                           {{0, 6}, ball},      {{0.71f, 5.71f}, nullptr}, {{6, -1}, zone}};
-    for (const Case& c : points) EXPECT_EQ(Physics2D::OverlapPoint(c.point), c.expected) << c.point.x << "," << c.point.y;
-    EXPECT_EQ(Physics2D::OverlapPoint({7, 0}, Physics2D::DEFAULT_RAYCAST_LAYERS, false), nullptr) << "triggers skipped";
+    const Case points[] = {
+        {{1, 1}, box},  {{1, 0}, box}, {{1.001f, 0}, nullptr}, {{0, 6}, ball}, {{0.71f, 5.71f}, nullptr},
+        {{6, -1}, zone}};
+    for (const Case& c : points)
+        EXPECT_EQ(Physics2D::OverlapPoint(c.point), c.expected) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(Physics2D::OverlapPoint({7, 0}, Physics2D::DEFAULT_RAYCAST_LAYERS, false), nullptr)
+        << "triggers skipped";
     EXPECT_EQ(Physics2D::OverlapPoint({7, 0}, 1 << 0), nullptr) << "layer 4 not in the mask";
     EXPECT_TRUE(box->OverlapPoint({-1, -1}));
 
@@ -181,7 +184,8 @@ TEST_F(Physics2DTest, OverlapsIncludeEdgesAndHonourMasksAndTriggers) {
     EXPECT_EQ(Physics2D::OverlapCircle({2.5f, 0}, 1.4f), nullptr);
     EXPECT_EQ(Physics2D::OverlapCircle({0, 3}, 1.f), ball) << "two circles touching";
     EXPECT_EQ(Physics2D::OverlapCircleAll({2.5f, 0}, 3.6f).size(), 2u);
-    EXPECT_EQ(Physics2D::OverlapCircleAll({2.5f, 0}, 3.6f, Physics2D::DEFAULT_RAYCAST_LAYERS, false).size(), 1u);
+    EXPECT_EQ(Physics2D::OverlapCircleAll({2.5f, 0}, 3.6f, Physics2D::DEFAULT_RAYCAST_LAYERS, false).size(),
+              1u);
 }
 
 TEST_F(Physics2DTest, QueriesSeeMovesAfterTheStepOrASync) {

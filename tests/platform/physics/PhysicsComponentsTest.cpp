@@ -17,7 +17,7 @@ namespace {
 const std::filesystem::path FIXTURES = std::filesystem::path(__FILE__).parent_path() / "fixtures";
 
 class PhysicsContentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterPhysicsComponents();
         savedRoot_ = Assets::root();
@@ -44,9 +44,10 @@ TEST_F(PhysicsContentTest, ProjectSettingsNameTheLayersAndSetTheMatrixAndGravity
         const char* name;
         int layer;
     };
-    const Name names[] = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},
-                          {"UI", 5},      {"Map", 8},           {"Mob", 9},            {"Player", 10},
-                          {"Projectile", 11}, {"Pieces", 12},   {"TriggerBumper", 13}};
+    const Name names[] = {
+        {"Default", 0},       {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},       {"UI", 5},
+        {"Map", 8},           {"Mob", 9},           {"Player", 10},        {"Projectile", 11}, {"Pieces", 12},
+        {"TriggerBumper", 13}};
     for (const Name& n : names) EXPECT_EQ(Layers::NameToLayer(n.name), n.layer) << n.name;
 
     nlohmann::json file = ContentBuilder::Parse(Assets::ReadText("project/physics.json"), "physics.json");
@@ -115,7 +116,8 @@ TEST_F(PhysicsContentTest, TemplatesSetBodyAndColliderFieldsAndShareMaterials) {
     EXPECT_TRUE(box->isSimulated());
     EXPECT_EQ(Physics2D::OverlapPoint({0.9f, 0.9f}), box);
 
-    auto numbered = Template(world, R"({"name": "Post", "components": [{"type": "Rigidbody2D", "bodyType": 2}]})");
+    auto numbered =
+        Template(world, R"({"name": "Post", "components": [{"type": "Rigidbody2D", "bodyType": 2}]})");
     EXPECT_EQ(numbered->GetComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Static);
 }
 

@@ -53,7 +53,7 @@ struct ContactLog : Component {
 enum class Body { None, Dynamic, Kinematic, Static };
 
 class PhysicsTestWorld : public ::testing::Test {
-protected:
+  protected:
     World world;
 
     void SetUp() override {
@@ -75,7 +75,8 @@ protected:
         }
         return o;
     }
-    SceneObject* Box(const std::string& name, Vec2 position, Vec2 size, Body body = Body::None, int layer = 0) {
+    SceneObject* Box(const std::string& name, Vec2 position, Vec2 size, Body body = Body::None,
+                     int layer = 0) {
         SceneObject* o = Object(name, position, body, layer);
         o->AddComponent<BoxCollider2D>()->SetSize(size);
         return o;

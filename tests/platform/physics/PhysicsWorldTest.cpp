@@ -27,7 +27,8 @@ TEST_F(PhysicsWorldTest, TriggerZoneGetsEnterAStayEveryStepAndExit) {
         long long enter = log->triggerEnterSteps[0], exit = log->triggerExitSteps[0];
         // Overlapping while |x| < 1.5: 3 units at 10 units/s, 15 steps.
         EXPECT_NEAR(static_cast<double>(exit - enter), 15.0, 1.0);
-        ASSERT_EQ(log->staySteps.size(), static_cast<size_t>(exit - enter - 1)) << "one stay per step in between";
+        ASSERT_EQ(log->staySteps.size(), static_cast<size_t>(exit - enter - 1))
+            << "one stay per step in between";
         for (size_t i = 0; i < log->staySteps.size(); ++i)
             EXPECT_EQ(log->staySteps[i], enter + 1 + static_cast<long long>(i));
         EXPECT_TRUE(log->enters.empty()) << "a trigger is no collision";
@@ -92,10 +93,11 @@ struct MatrixCase {
     bool rests;
 };
 constexpr MatrixCase kMatrixCases[] = {
-    {"Player", "Map", true},   {"Mob", "Map", true},          {"Pieces", "Map", true},
-    {"Pieces", "Mob", false},  {"Pieces", "Player", false},   {"Projectile", "Pieces", false},
-    {"Player", "Mob", true},   {"Projectile", "Projectile", true}, {"UI", "Map", false},
-    {"Mob", "UI", false},
+    {"Player", "Map", true},     {"Mob", "Map", true},
+    {"Pieces", "Map", true},     {"Pieces", "Mob", false},
+    {"Pieces", "Player", false}, {"Projectile", "Pieces", false},
+    {"Player", "Mob", true},     {"Projectile", "Projectile", true},
+    {"UI", "Map", false},        {"Mob", "UI", false},
 };
 
 TEST_F(PhysicsWorldTest, ProjectLayerMatrixDecidesWhoRestsOnWhom) {
@@ -107,7 +109,8 @@ TEST_F(PhysicsWorldTest, ProjectLayerMatrixDecidesWhoRestsOnWhom) {
         int fallingLayer = Layers::NameToLayer(c.falling), floorLayer = Layers::NameToLayer(c.floor);
         ASSERT_GE(fallingLayer, 0) << c.falling;
         ASSERT_GE(floorLayer, 0) << c.floor;
-        EXPECT_EQ(Physics2D::GetIgnoreLayerCollision(fallingLayer, floorLayer), !c.rests) << c.falling << "/" << c.floor;
+        EXPECT_EQ(Physics2D::GetIgnoreLayerCollision(fallingLayer, floorLayer), !c.rests)
+            << c.falling << "/" << c.floor;
         // The floor is a kinematic body so that layer pairs of any kind can meet a dynamic faller.
         Box(std::string("floor-") + c.floor, {x, 0}, {4, 1}, Body::Kinematic, floorLayer);
         Ball(std::string("ball-") + c.falling, {x, 2}, 0.5f, Body::Dynamic, fallingLayer);
@@ -200,17 +203,21 @@ TEST_F(PhysicsWorldTest, TurningRoundByScaleKeepsTheContacts) {
     EXPECT_FALSE(Physics2D::OverlapPoint({-0.65f, 1}));
 }
 
-enum class Removal { DisableOwnCollider, DeactivateOwnObject, DestroyOwnObject, DisableFloorCollider, DestroyFloor };
+enum class Removal {
+    DisableOwnCollider,
+    DeactivateOwnObject,
+    DestroyOwnObject,
+    DisableFloorCollider,
+    DestroyFloor
+};
 struct RemovalCase {
     Removal removal;
     size_t ballExits, floorExits;
 };
 constexpr RemovalCase kRemovalCases[] = {
-    {Removal::DisableOwnCollider, 1, 1},
-    {Removal::DeactivateOwnObject, 0, 1},  // an inactive object's components hear nothing
-    {Removal::DestroyOwnObject, 1, 1},
-    {Removal::DisableFloorCollider, 1, 1},
-    {Removal::DestroyFloor, 1, 1},
+    {Removal::DisableOwnCollider, 1, 1}, {Removal::DeactivateOwnObject, 0, 1},  // an inactive object's
+                                                                                // components hear nothing
+    {Removal::DestroyOwnObject, 1, 1},   {Removal::DisableFloorCollider, 1, 1}, {Removal::DestroyFloor, 1, 1},
 };
 
 TEST_F(PhysicsWorldTest, RemovingAColliderWhileTouchingSendsItsExits) {
@@ -226,11 +233,21 @@ TEST_F(PhysicsWorldTest, RemovingAColliderWhileTouchingSendsItsExits) {
         Steps(30);
         ASSERT_EQ(ballLog->enters.size(), 1u);
         switch (c.removal) {
-            case Removal::DisableOwnCollider: ball->GetComponent<Collider2D>()->SetEnabled(false); break;
-            case Removal::DeactivateOwnObject: ball->SetActive(false); break;
-            case Removal::DestroyOwnObject: world.Destroy(ball); break;
-            case Removal::DisableFloorCollider: floor->GetComponent<Collider2D>()->SetEnabled(false); break;
-            case Removal::DestroyFloor: world.Destroy(floor); break;
+            case Removal::DisableOwnCollider:
+                ball->GetComponent<Collider2D>()->SetEnabled(false);
+                break;
+            case Removal::DeactivateOwnObject:
+                ball->SetActive(false);
+                break;
+            case Removal::DestroyOwnObject:
+                world.Destroy(ball);
+                break;
+            case Removal::DisableFloorCollider:
+                floor->GetComponent<Collider2D>()->SetEnabled(false);
+                break;
+            case Removal::DestroyFloor:
+                world.Destroy(floor);
+                break;
         }
         Steps(1);  // destruction happens at the end of the frame
         EXPECT_EQ(floorExits, static_cast<int>(c.floorExits)) << static_cast<int>(c.removal);
@@ -240,11 +257,18 @@ TEST_F(PhysicsWorldTest, RemovingAColliderWhileTouchingSendsItsExits) {
     }
 }
 
-enum class Reaction { MakeOwnBodyKinematic, DisableOwnCollider, DisableOtherCollider, DeactivateOther, MakeTrigger };
+enum class Reaction {
+    MakeOwnBodyKinematic,
+    DisableOwnCollider,
+    DisableOtherCollider,
+    DeactivateOther,
+    MakeTrigger
+};
 
 TEST_F(PhysicsWorldTest, ChangingTheWorldFromInsideAContactCallbackIsSafe) {
-    for (Reaction reaction : {Reaction::MakeOwnBodyKinematic, Reaction::DisableOwnCollider,
-                              Reaction::DisableOtherCollider, Reaction::DeactivateOther, Reaction::MakeTrigger}) {
+    for (Reaction reaction :
+         {Reaction::MakeOwnBodyKinematic, Reaction::DisableOwnCollider, Reaction::DisableOtherCollider,
+          Reaction::DeactivateOther, Reaction::MakeTrigger}) {
         SceneObject* floor = Box("floor", {0, 0}, {4, 1});
         SceneObject* ball = Ball("ball", {0, 3}, 0.5f);
         auto* log = ball->AddComponent<ContactLog>();
@@ -256,11 +280,21 @@ TEST_F(PhysicsWorldTest, ChangingTheWorldFromInsideAContactCallbackIsSafe) {
             ++calls;
             velocityWhenTurnedKinematic = rb->velocity();
             switch (reaction) {
-                case Reaction::MakeOwnBodyKinematic: rb->SetIsKinematic(true); break;
-                case Reaction::DisableOwnCollider: own->SetEnabled(false); break;
-                case Reaction::DisableOtherCollider: c.collider->SetEnabled(false); break;
-                case Reaction::DeactivateOther: c.gameObject->SetActive(false); break;
-                case Reaction::MakeTrigger: own->SetIsTrigger(true); break;
+                case Reaction::MakeOwnBodyKinematic:
+                    rb->SetIsKinematic(true);
+                    break;
+                case Reaction::DisableOwnCollider:
+                    own->SetEnabled(false);
+                    break;
+                case Reaction::DisableOtherCollider:
+                    c.collider->SetEnabled(false);
+                    break;
+                case Reaction::DeactivateOther:
+                    c.gameObject->SetActive(false);
+                    break;
+                case Reaction::MakeTrigger:
+                    own->SetIsTrigger(true);
+                    break;
             }
         };
         Steps(60);
@@ -270,7 +304,8 @@ TEST_F(PhysicsWorldTest, ChangingTheWorldFromInsideAContactCallbackIsSafe) {
             EXPECT_TRUE(rb->isKinematic());
             EXPECT_EQ(rb->velocity(), velocityWhenTurnedKinematic) << "no gravity, no contact any more";
         } else {
-            EXPECT_LT(ball->transform()->position().y, 0.f) << "nothing holds it up: " << static_cast<int>(reaction);
+            EXPECT_LT(ball->transform()->position().y, 0.f)
+                << "nothing holds it up: " << static_cast<int>(reaction);
         }
         world.Destroy(floor);
         world.Destroy(ball);

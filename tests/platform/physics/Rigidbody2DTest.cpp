@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/PhysicsTestWorld.h"
+#include "platform/physics/PolygonCollider2D.h"
 
 namespace pepper::test {
 namespace {
@@ -11,7 +11,9 @@ namespace {
 using Rigidbody2DTest = PhysicsTestWorld;
 
 // Semi-implicit Euler, as Box2D integrates: v += g·h, then y += v·h.
-float IntegratedDrop(float g, float h, int steps) { return g * h * h * steps * (steps + 1) / 2.f; }
+float IntegratedDrop(float g, float h, int steps) {
+    return g * h * h * steps * (steps + 1) / 2.f;
+}
 
 TEST_F(Rigidbody2DTest, DroppedBodyFallsAsTheIntegratorSaysWhateverItsMass) {
     // A collider without density would leave Box2D's body massless: it would ignore gravity.
@@ -39,11 +41,8 @@ struct ForceCase {
     float expectedSpeed;  // after 50 steps of pushing (force) or one push (impulse)
 };
 constexpr ForceCase kForceCases[] = {
-    {1.f, ForceMode2D::Force, 10.f},
-    {2.5f, ForceMode2D::Force, 4.f},
-    {10.f, ForceMode2D::Force, 1.f},
-    {1.f, ForceMode2D::Impulse, 10.f},
-    {4.f, ForceMode2D::Impulse, 2.5f},
+    {1.f, ForceMode2D::Force, 10.f},   {2.5f, ForceMode2D::Force, 4.f},   {10.f, ForceMode2D::Force, 1.f},
+    {1.f, ForceMode2D::Impulse, 10.f}, {4.f, ForceMode2D::Impulse, 2.5f},
 };
 
 TEST_F(Rigidbody2DTest, ForcesAndImpulsesScaleWithOneOverMass) {
@@ -54,7 +53,8 @@ TEST_F(Rigidbody2DTest, ForcesAndImpulsesScaleWithOneOverMass) {
         rb->SetMass(c.mass);
         if (c.mode == ForceMode2D::Impulse) {
             rb->AddForce({10, 0}, ForceMode2D::Impulse);
-            EXPECT_NEAR(rb->velocity().x, c.expectedSpeed, 1e-4f) << "an impulse acts at once, mass " << c.mass;
+            EXPECT_NEAR(rb->velocity().x, c.expectedSpeed, 1e-4f)
+                << "an impulse acts at once, mass " << c.mass;
         } else {
             for (int i = 0; i < 50; ++i) {
                 rb->AddForce({10, 0});  // applies over the frame's one step, then is cleared
