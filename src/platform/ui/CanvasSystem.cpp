@@ -8,6 +8,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Mask.h"
@@ -27,6 +28,8 @@ CanvasSystem& CanvasSystem::Of(World& world) {
         CanvasSystem* self = &system;
         world.Module<RenderSystem>().AddOverlay(
             "ui.canvases", [self](RenderDevice& device) { self->Draw(device); }, OVERLAY_ORDER);
+        // Where there are canvases, the pointer reaches them.
+        world.Module<EventSystem>();
     }
     return system;
 }

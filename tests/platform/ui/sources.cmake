@@ -1,0 +1,6 @@
+list(APPEND TEST_SOURCES
+  ${HERE}/ButtonTest.cpp
+  ${HERE}/RectTransformTest.cpp
+  ${HERE}/RichTextTest.cpp
+  ${HERE}/ScrollRectTest.cpp
+)
