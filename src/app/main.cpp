@@ -29,6 +29,7 @@
 #include "platform/store/SqlitePreferenceStore.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/ImGuiOverlay.h"
 
 using namespace pepper;
 
@@ -89,6 +90,7 @@ int Run(const CommandLine& cl) {
     }
     Screen::Set(display->width(), display->height());
     world.Module<RenderSystem>().SetDevice(&display->device());
+    ImGuiOverlay::Install(world, cl.headless ? nullptr : display.get());
     world.SetInputSource(script ? static_cast<InputSource*>(script.get()) : &display->input());
 
     world.scenes().LoadNow(cl.scene);

@@ -4,6 +4,7 @@
 #include "platform/demo/SandboxComponents.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/ui/UiComponents.h"
 
 namespace pepper {
 
@@ -12,6 +13,7 @@ void RegisterPlatformComponents() {
     RegisterRenderComponents();
     RegisterAnimationComponents();
     RegisterPhysicsComponents();
+    RegisterUiComponents();
 }
 
 }  // namespace pepper
