@@ -1,2 +1,3 @@
 list(APPEND BENCH_SOURCES ${HERE}/CoreBench.cpp)
+list(APPEND BENCH_SOURCES ${HERE}/RenderBench.cpp)
 list(APPEND BENCH_SOURCES ${HERE}/PhysicsBench.cpp)

@@ -127,7 +127,6 @@ void ParticleSystem::Play(bool withChildren) {
     if (withChildren)
         for (ParticleSystem* c : Children()) c->Play(false);
     if (playing_ && emitting_) return;
-    EnsurePool();
     playing_ = emitting_ = true;
     time_ = 0;
     emitAccumulator_ = 0;
@@ -172,14 +171,12 @@ void ParticleSystem::EnsurePool() {
     }
 }
 
-void ParticleSystem::Emit(int count) {
-    EnsurePool();
-    EmitParticles(count);
-}
+void ParticleSystem::Emit(int count) { EmitParticles(count); }
 
 // [SECTION] Simulation
 
 void ParticleSystem::EmitParticles(int count) {
+    EnsurePool();
     count = std::min(count, static_cast<int>(pool_.size()) - alive_);
     if (count <= 0) return;
     const bool world = simulationSpace == ParticleSimulationSpace::World;

@@ -1,5 +1,11 @@
 #include "platform/render/SdlRenderDevice.h"
 
+// [SECTION] Textures
+// [SECTION] Creation
+// [SECTION] Drawing
+// [SECTION] Turned and mirrored quads on the software renderer
+// [SECTION] Frames
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -41,32 +47,78 @@ struct SdlRenderDevice::State {
     bool software = false;
     std::unordered_set<SdlTexture*> textures;
     std::vector<SDL_Vertex> scratch;
+    std::vector<int> pendingIndices;
 };
 
 namespace {
 
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(std::shared_ptr<SdlRenderDevice::State> state, SDL_Texture* handle, int w, int h)
-        : state_(std::move(state)), handle_(handle), width_(w), height_(h) {
+    SdlTexture(std::shared_ptr<SdlRenderDevice::State> state, SDL_Texture* handle, int w, int h, bool opaque,
+               SDL_Surface* source = nullptr)
+        : state_(std::move(state)), handle_(handle), width_(w), height_(h), opaque_(opaque), source_(source) {
         state_->textures.insert(this);
     }
     ~SdlTexture() override {
         // A texture may outlive its device (a cache released late): the device destroyed it already.
-        if (handle_ && state_->renderer) SDL_DestroyTexture(handle_);
+        if (state_->renderer) Release();
+        if (source_) SDL_FreeSurface(source_);
         state_->textures.erase(this);
     }
     int width() const override { return width_; }
     int height() const override { return height_; }
     SDL_Texture* handle() const { return handle_; }
-    void Forget() { handle_ = nullptr; }
     const SdlRenderDevice::State* owner() const { return state_.get(); }
+    /// Every pixel has full alpha.
+    bool opaque() const { return opaque_; }
+    /// Destroys the SDL textures (the renderer is still alive).
+    void Release() {
+        if (nearest_ && nearest_ != handle_) SDL_DestroyTexture(nearest_);
+        if (handle_) SDL_DestroyTexture(handle_);
+        nearest_ = handle_ = nullptr;
+    }
+    /// The renderer destroyed the SDL textures itself.
+    void Forget() { nearest_ = handle_ = nullptr; }
+    /// The same image sampled nearest (software renderer only; made on first use); null if unavailable.
+    SDL_Texture* nearest() const {
+        if (nearest_ || !handle_) return nearest_;
+        SDL_ScaleMode mode = SDL_ScaleModeLinear;
+        SDL_GetTextureScaleMode(handle_, &mode);
+        if (mode == SDL_ScaleModeNearest) {
+            nearest_ = handle_;
+        } else if (source_) {
+            nearest_ = SDL_CreateTextureFromSurface(state_->renderer, source_);
+            if (nearest_) SDL_SetTextureScaleMode(nearest_, SDL_ScaleModeNearest);
+        }
+        return nearest_;
+    }
 
 private:
     std::shared_ptr<SdlRenderDevice::State> state_;
     SDL_Texture* handle_;
     int width_, height_;
+    bool opaque_;
+    SDL_Surface* source_;  // software renderer: the pixels, to make the nearest twin from
+    mutable SDL_Texture* nearest_ = nullptr;
 };
+
+bool AllOpaque(const SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4) return false;  // paletted and packed formats: assume not
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
+
+bool AllOpaque(const uint32_t* rgba, int count) {
+    for (int i = 0; i < count; ++i)
+        if ((rgba[i] & 0xffu) != 0xffu) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -109,10 +161,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* wi
 
 SdlRenderDevice::~SdlRenderDevice() {
     SpriteLibrary::DeviceGone(this);
-    for (SdlTexture* t : state_->textures) {
-        if (t->handle()) SDL_DestroyTexture(t->handle());
-        t->Forget();
-    }
+    for (SdlTexture* t : state_->textures) t->Release();
     if (state_->frame) SDL_DestroyTexture(state_->frame);
     if (state_->renderer) SDL_DestroyRenderer(state_->renderer);
     state_->renderer = nullptr;
@@ -143,36 +192,80 @@ void SdlRenderDevice::Resize() {
     if (!state_->frame) Log::Warning("The renderer has no off-screen target: screenshots of a window may be blank");
 }
 
+void SdlRenderDevice::Prepare(SDL_Texture* t, int width, int height) const {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // SDL's software renderer filters big images slowly: a full-screen backdrop filtered
+    // linearly costs more than the rest of the frame, while nearest sampling of such a smooth
+    // picture looks almost the same. Sprites keep linear filtering, which is also the faster one
+    // there for small images drawn with blending.
+    const bool big = std::max(width, height) > SOFTWARE_LINEAR_LIMIT;
+    SDL_SetTextureScaleMode(t, state_->software && big ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
 std::shared_ptr<Texture> SdlRenderDevice::LoadTexture(const std::string& file) {
     SDL_Surface* image = IMG_Load(file.c_str());
     if (!image) {
         Log::Warning("Could not read the image {}: {}", file, IMG_GetError());
         return nullptr;
     }
+    // The software renderer blends fastest between surfaces of one layout: give every image the
+    // frame's own (a swizzling blit per pixel costs more than the conversion once).
+    if (state_->software && image->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        const SDL_PixelFormatEnum target = image->format->Amask ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+        if (image->format->format != target) {
+            if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, target, 0)) {
+                SDL_FreeSurface(image);
+                image = converted;
+            }
+        }
+    }
     SDL_Texture* t = SDL_CreateTextureFromSurface(state_->renderer, image);
     const int w = image->w, h = image->h;
-    SDL_FreeSurface(image);
+    const bool opaque = AllOpaque(image);
     if (!t) {
+        SDL_FreeSurface(image);
         Log::Warning("Could not make a texture of {}: {}", file, SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(state_, t, w, h);
+    Prepare(t, w, h);
+    // The software renderer keeps the pixels for the nearest-sampled twin turned sprites use.
+    if (!state_->software) {
+        SDL_FreeSurface(image);
+        image = nullptr;
+    }
+    return std::make_shared<SdlTexture>(state_, t, w, h, opaque, image);
 }
 
 std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(int width, int height, const uint32_t* rgbaPixels) {
     if (width <= 0 || height <= 0) return nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(state_->renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    const bool opaque = rgbaPixels && AllOpaque(rgbaPixels, width * height);
+    if (state_->software) {
+        // In the frame's own layout, with the pixels kept (see LoadTexture).
+        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!image) {
+            Log::Warning("Could not make a {}x{} image: {}", width, height, SDL_GetError());
+            return nullptr;
+        }
+        if (rgbaPixels)
+            SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA8888, rgbaPixels, width * 4, SDL_PIXELFORMAT_ARGB8888,
+                              image->pixels, image->pitch);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(state_->renderer, image);
+        if (!t) {
+            SDL_FreeSurface(image);
+            Log::Warning("Could not make a {}x{} texture: {}", width, height, SDL_GetError());
+            return nullptr;
+        }
+        Prepare(t, width, height);
+        return std::make_shared<SdlTexture>(state_, t, width, height, opaque, image);
+    }
+    SDL_Texture* t = SDL_CreateTexture(state_->renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!t) {
         Log::Warning("Could not make a {}x{} texture: {}", width, height, SDL_GetError());
         return nullptr;
     }
     if (rgbaPixels) SDL_UpdateTexture(t, nullptr, rgbaPixels, width * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(state_, t, width, height);
+    Prepare(t, width, height);
+    return std::make_shared<SdlTexture>(state_, t, width, height, opaque);
 }
 
 void SdlRenderDevice::Clear(Color c) {
@@ -189,7 +282,12 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, const RenderVertex* 
         assert(t->owner() == state_.get() && "a texture drawn on a device other than the one that made it");
         if (t->owner() != state_.get() || !t->handle()) return;
         handle = t->handle();
-        SDL_SetTextureBlendMode(handle, ToSdl(blend));
+        // An opaque image drawn opaquely needs no blending, which the software renderer skips.
+        SDL_BlendMode mode = ToSdl(blend);
+        if (blend == BlendMode::Alpha && t->opaque() &&
+            std::all_of(vertices, vertices + vertexCount, [](const RenderVertex& v) { return v.color.a >= 1.f; }))
+            mode = SDL_BLENDMODE_NONE;
+        SDL_SetTextureBlendMode(handle, mode);
     } else {
         SDL_SetRenderDrawBlendMode(state_->renderer, ToSdl(blend));
     }
@@ -201,8 +299,119 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, const RenderVertex* 
         v[i].color = {ToByte(s.color.r), ToByte(s.color.g), ToByte(s.color.b), ToByte(s.color.a)};
         v[i].tex_coord = {s.uv.x, s.uv.y};
     }
-    SDL_RenderGeometry(state_->renderer, handle, v.data(), vertexCount, indices, indices ? indexCount : 0);
+    if (state_->software && texture && indices)
+        DrawSoftwareQuads(texture, indices, indexCount);
+    else
+        SDL_RenderGeometry(state_->renderer, handle, v.data(), vertexCount, indices, indices ? indexCount : 0);
     triangles_ += (indices ? indexCount : vertexCount) / 3;
+}
+
+// [SECTION] Turned and mirrored quads on the software renderer
+//
+// SDL's software renderer draws an upright, unmirrored textured rectangle as a fast blit, but any
+// other triangle pixel by pixel, several times slower. A turned or mirrored sprite is still a
+// rectangle of the texture, which SDL_RenderCopyEx draws: through a nearest-sampled twin of the
+// texture, the same sampling the triangle path uses, so the picture does not change.
+
+namespace {
+
+constexpr float UV_EPSILON = 1e-4f;
+
+bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+struct QuadCopy {
+    SDL_Rect src;
+    SDL_FRect dst;
+    double angle;  // degrees, clockwise on screen
+    bool flip;     // vertical, before turning
+    SDL_Color color;
+};
+
+/// The copy that draws quad `k` (triangles k0 k1 k2 and k0 k2 k5) of `v` when it is a turned or
+/// mirrored rectangle of whole texture pixels in one colour; false for anything else, and for an
+/// upright unmirrored rectangle, which SDL blits fast itself (keeping linear filtering).
+bool AsQuadCopy(const SDL_Vertex* v, const int* k, int textureWidth, int textureHeight, QuadCopy& out) {
+    const int corner[4] = {k[0], k[1], k[2], k[5]};
+    for (int i = 1; i < 4; ++i)
+        if (!SameColor(v[corner[i]].color, v[corner[0]].color)) return false;
+    float u0 = INFINITY, u1 = -INFINITY, v0 = INFINITY, v1 = -INFINITY;
+    for (int c : corner) {
+        u0 = std::min(u0, v[c].tex_coord.x);
+        u1 = std::max(u1, v[c].tex_coord.x);
+        v0 = std::min(v0, v[c].tex_coord.y);
+        v1 = std::max(v1, v[c].tex_coord.y);
+    }
+    // Each corner at its own corner of the texture rectangle: origin, along u, along v, far.
+    const SDL_Vertex *origin = nullptr, *alongU = nullptr, *alongV = nullptr, *far = nullptr;
+    for (int c : corner) {
+        const float u = v[c].tex_coord.x, w = v[c].tex_coord.y;
+        const bool atU0 = std::fabs(u - u0) < UV_EPSILON, atU1 = std::fabs(u - u1) < UV_EPSILON;
+        const bool atV0 = std::fabs(w - v0) < UV_EPSILON, atV1 = std::fabs(w - v1) < UV_EPSILON;
+        if ((!atU0 && !atU1) || (!atV0 && !atV1) || (atU0 && atU1) || (atV0 && atV1)) return false;
+        const SDL_Vertex*& slot = atU0 ? (atV0 ? origin : alongV) : (atV0 ? alongU : far);
+        if (slot) return false;
+        slot = &v[c];
+    }
+    auto at = [](const SDL_Vertex* p) { return Vec2{p->position.x, p->position.y}; };
+    const Vec2 o = at(origin), eU = at(alongU) - o, eV = at(alongV) - o;
+    const float w = eU.Length(), h = eV.Length();
+    if (w < 1.f || h < 1.f || (o + eU + eV - at(far)).Length() > 0.5f || std::fabs(Dot(eU, eV)) > 1e-3f * w * h)
+        return false;
+    if (eU.x > 0 && std::fabs(eU.y) < 1e-3f * w && eV.y > 0 && std::fabs(eV.x) < 1e-3f * h) return false;
+
+    const float tw = static_cast<float>(textureWidth), th = static_cast<float>(textureHeight);
+    const float sx = u0 * tw, sy = v0 * th, sw = (u1 - u0) * tw, sh = (v1 - v0) * th;
+    auto whole = [](float x) { return std::fabs(x - std::round(x)) < 0.01f; };
+    if (!whole(sx) || !whole(sy) || !whole(sw) || !whole(sh) || sw < 1 || sh < 1) return false;
+
+    // With the u edge giving the turn, the v edge runs either where the turn takes the texture's
+    // down (plain) or against it (mirrored).
+    const float angle = std::atan2(eU.y, eU.x);
+    const Vec2 down{-std::sin(angle), std::cos(angle)};
+    const Vec2 centre = o + (eU + eV) * 0.5f;
+    out.src = {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)), static_cast<int>(std::lround(sw)),
+               static_cast<int>(std::lround(sh))};
+    out.dst = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    out.angle = static_cast<double>(angle * RAD2DEG);
+    out.flip = Dot(eV, down) < 0;
+    out.color = origin->color;
+    return true;
+}
+
+}  // namespace
+
+void SdlRenderDevice::DrawSoftwareQuads(const Texture* texture, const int* indices, int indexCount) {
+    auto* t = static_cast<const SdlTexture*>(texture);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(t->handle(), &mode);  // as DrawTriangles chose it
+    auto& pending = state_->pendingIndices;
+    pending.clear();
+    auto flush = [&] {
+        if (pending.empty()) return;
+        SDL_RenderGeometry(state_->renderer, t->handle(), state_->scratch.data(),
+                           static_cast<int>(state_->scratch.size()), pending.data(), static_cast<int>(pending.size()));
+        pending.clear();
+    };
+    int i = 0;
+    QuadCopy copy;
+    for (; i + 6 <= indexCount; i += 6) {
+        const int* k = indices + i;
+        // Quads come as triangles (a, b, c) and (a, c, d), as RenderBatch makes them.
+        SDL_Texture* nearest = nullptr;
+        if (k[3] == k[0] && k[4] == k[2] && AsQuadCopy(state_->scratch.data(), k, t->width(), t->height(), copy) &&
+            (nearest = t->nearest())) {
+            flush();  // what came before is drawn first
+            SDL_SetTextureColorMod(nearest, copy.color.r, copy.color.g, copy.color.b);
+            SDL_SetTextureAlphaMod(nearest, copy.color.a);
+            SDL_SetTextureBlendMode(nearest, mode);
+            SDL_RenderCopyExF(state_->renderer, nearest, &copy.src, &copy.dst, copy.angle, nullptr,
+                              copy.flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+            continue;
+        }
+        pending.insert(pending.end(), k, k + 6);
+    }
+    pending.insert(pending.end(), indices + i, indices + indexCount);
+    flush();
 }
 
 void SdlRenderDevice::SetClip(std::optional<Rect> clip) {

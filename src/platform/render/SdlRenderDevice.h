@@ -10,6 +10,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace pepper {
 
@@ -46,7 +47,11 @@ public:
     struct State;
 
 private:
+    /// Images larger than this (pixels, either side) are sampled nearest by the software renderer.
+    static constexpr int SOFTWARE_LINEAR_LIMIT = 1024;
     explicit SdlRenderDevice(std::shared_ptr<State> state);
+    void Prepare(SDL_Texture* texture, int width, int height) const;
+    void DrawSoftwareQuads(const Texture* texture, const int* indices, int indexCount);
     std::shared_ptr<State> state_;
     int triangles_ = 0;
 };

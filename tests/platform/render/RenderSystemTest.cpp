@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "platform/core/Assets.h"
+#include "platform/log/Log.h"
+#include "platform/render/SortingLayers.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace pepper {
+namespace {
+
+class RenderSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override { SortingLayers::Set({"Background", "Default", "Characters", "FX"}); }
+    void TearDown() override { SortingLayers::Load(Assets::root() / "project" / "sorting.json"); }
+
+    SpriteRenderer* Add(World& world, const char* name, const char* layer, int order, Transform* parent = nullptr) {
+        auto* r = world.CreateObject(name, parent)->AddComponent<SpriteRenderer>();
+        r->sortingLayer = layer;
+        r->orderInLayer = order;
+        return r;
+    }
+    static std::vector<std::string> NamesOf(const std::vector<Renderer*>& list) {
+        std::vector<std::string> out;
+        for (auto* r : list) out.push_back(r->gameObject()->name);
+        return out;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(RenderSystemTest, DrawOrderIsSortingLayerThenOrderInLayerThenHierarchy) {
+    World world;
+    auto& rs = world.Module<RenderSystem>();
+    Add(world, "fx", "FX", -5);
+    Add(world, "back", "Background", 10);
+    auto* parent = Add(world, "parent", "Default", 0);
+    Add(world, "child", "Default", 0, parent->transform());
+    Add(world, "early", "Default", -1);
+    Add(world, "hero", "Characters", 0);
+    auto* sibling = Add(world, "sibling", "Default", 0);
+    EXPECT_EQ(NamesOf(rs.SortedRenderers()), (Names{"back", "early", "parent", "child", "sibling", "hero", "fx"}));
+
+    // Hierarchy order is the tree's, not creation order: moving an object moves its renderer.
+    sibling->transform()->SetParent(parent->transform(), true);
+    sibling->transform()->SetAsFirstSibling();
+    EXPECT_EQ(NamesOf(rs.SortedRenderers()), (Names{"back", "early", "parent", "sibling", "child", "hero", "fx"}));
+
+    // Inactive objects and disabled renderers are not drawn.
+    world.Find("hero")->SetActive(false);
+    world.Find("fx")->GetComponent<SpriteRenderer>()->SetEnabled(false);
+    EXPECT_EQ(NamesOf(rs.SortedRenderers()), (Names{"back", "early", "parent", "sibling", "child"}));
+}
+
+TEST_F(RenderSystemTest, UnknownSortingLayerDrawsAsDefaultAndWarnsOnce) {
+    World world;
+    auto& rs = world.Module<RenderSystem>();
+    LogCapture log;
+    Add(world, "a", "Nope", 1);
+    Add(world, "b", "Default", 0);
+    Add(world, "c", "Nope", -1);
+    Add(world, "d", "Background", 0);
+    EXPECT_EQ(NamesOf(rs.SortedRenderers()), (Names{"d", "c", "b", "a"}));
+    rs.SortedRenderers();
+    int warnings = 0;
+    for (const auto& l : log.Lines()) warnings += l.text.find("'Nope'") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(RenderSystemTest, OverlaysRunAfterTheCamerasInOrderAndOnlyWithADevice) {
+    std::vector<std::string> calls;
+    {
+        World world;  // no device
+        world.Module<RenderSystem>().AddOverlay("ui", [&](RenderDevice&) { calls.push_back("ui"); });
+        world.Frame(1 / 60.);
+        EXPECT_TRUE(calls.empty());
+    }
+    test::HeadlessScene scene(Color::Black());
+    auto& rs = scene.world.Module<RenderSystem>();
+    auto fill = [&](const char* name, Color c) {
+        return [&calls, name, c](RenderDevice& d) {
+            calls.push_back(name);
+            d.Clear(c);
+        };
+    };
+    rs.AddOverlay("imgui", fill("imgui", {0, 0, 1, 1}), 100);
+    rs.AddOverlay("canvas", fill("canvas", {1, 0, 0, 1}), 10);
+    rs.AddOverlay("debug", fill("debug", {0, 1, 0, 1}), 100);
+    auto px = scene.Frame();
+    EXPECT_EQ(calls, (Names{"canvas", "imgui", "debug"})) << "by order, then as added";
+    EXPECT_TRUE(test::Near(test::PixelAt(px, test::HeadlessScene::WIDTH, 5, 5), {0, 1, 0, 1})) << "drawn over the camera";
+
+    calls.clear();
+    rs.AddOverlay("canvas", fill("canvas2", {1, 0, 0, 1}), 200);  // same name: replaced
+    rs.RemoveOverlay("debug");
+    scene.Frame();
+    EXPECT_EQ(calls, (Names{"imgui", "canvas2"}));
+}
+
+}  // namespace
+}  // namespace pepper

@@ -1,0 +1,8 @@
+list(APPEND TEST_SOURCES
+  ${HERE}/CameraTest.cpp
+  ${HERE}/HeadlessDrawTest.cpp
+  ${HERE}/ParticleSystemTest.cpp
+  ${HERE}/RenderSystemTest.cpp
+  ${HERE}/SpriteLibraryTest.cpp
+  ${HERE}/TrailRendererTest.cpp
+)
