@@ -1204,7 +1204,9 @@ void PhysicsWorld::Animate(float, float) {
                   : 1.f;
     for (Rigidbody2D* rb : bodies_) {
         Transform* t = rb->tf_;
-        if (rb->interpolation_ != RigidbodyInterpolation2D::Interpolate || !rb->simulated_) {
+        // Moved by game code since the step: drawn where it was put until the next step.
+        const bool moved = t->changeStamp() != rb->stamp_;
+        if (rb->interpolation_ != RigidbodyInterpolation2D::Interpolate || !rb->simulated_ || moved) {
             if (rb->offsetWritten_) {
                 t->renderOffset = {};
                 t->renderAngleOffset = 0;

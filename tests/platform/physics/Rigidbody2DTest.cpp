@@ -251,6 +251,10 @@ TEST_F(Rigidbody2DTest, InterpolationDrawsBetweenTheLastTwoSteps) {
     EXPECT_EQ(plain->transform()->renderOffset, Vec3{}) << "not interpolating: drawn where simulated";
     EXPECT_NEAR(smooth->transform()->position().x, plain->transform()->position().x, 1e-4f)
         << "interpolation never changes the simulation";
+
+    smooth->transform()->SetPosition({100, 0, 0});  // a teleport between steps is drawn at once
+    world.Frame(0);
+    EXPECT_EQ(smooth->transform()->RenderTransformPoint({}), (Vec3{100, 0, 0}));
 }
 
 TEST_F(Rigidbody2DTest, ConcavePolygonIsOneColliderOfSeveralPieces) {
