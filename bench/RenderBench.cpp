@@ -1,7 +1,7 @@
 // One software-rendered 1280×720 frame of a busy arena, through the whole frame loop and the
 // render system: a backdrop and 299 more sprites (9-slice blocks, characters, a third of them
-// turned), 20 textured lines of 8 points, 5 particle systems of 200 particles, and 50 text-sized
-// textured quads drawn by an overlay pass as stand-ins for interface texts.
+// turned), 20 textured lines of 8 points, 5 particle systems of 200 particles, and 50 interface
+// texts on a canvas (5 of them changing every frame).
 // Reports the time per frame and its share of the 16.7 ms budget of 60 frames per second.
 
 #include <benchmark/benchmark.h>
@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ContentBuilder.h"
 #include "platform/core/Input.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
@@ -19,23 +22,26 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Png.h"
-#include "platform/render/RenderBatch.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlRenderDevice.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiComponents.h"
 
 namespace pepper {
 namespace {
 
 constexpr int WIDTH = 1280, HEIGHT = 720;
-constexpr int SPRITES = 300, LINES = 20, SYSTEMS = 5, PARTICLES = 200, TEXTS = 50;
+constexpr int SPRITES = 300, LINES = 20, SYSTEMS = 5, PARTICLES = 200, TEXTS = 50, CHANGING_TEXTS = 5;
 constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
 
 const char* const CHARACTER_SPRITES[] = {"player/body", "player/face", "player/stem", "enemy/banana", "fx/spark",
                                          "fx/puff"};
 
-void BuildArena(World& world, SdlRenderDevice& device, std::shared_ptr<Texture>& textTexture) {
+std::vector<Text*> texts_;
+
+void BuildArena(World& world, bool withTexts) {
     Random::Seed(1);
     auto* cam = world.CreateObject("Main Camera")->AddComponent<Camera>();
     cam->orthographicSize = 7.5f;  // 48 px per unit
@@ -89,35 +95,43 @@ void BuildArena(World& world, SdlRenderDevice& device, std::shared_ptr<Texture>&
         if (!std::getenv("NOPART")) ps->Emit(PARTICLES);
     }
 
-    // Stand-ins for texts: a 160 × 24 texture of glyph-like strokes, drawn 50 times on top.
-    std::vector<uint32_t> px(160 * 24, 0u);
-    for (int y = 4; y < 20; ++y)
-        for (int x = 0; x < 160; ++x)
-            if ((x / 3) % 3 != 2) px[static_cast<size_t>(y * 160 + x)] = 0xffffffffu;
-    textTexture = device.CreateTexture(160, 24, px.data());
-    world.Module<RenderSystem>().AddOverlay(
-        "texts",
-        [tex = textTexture.get(), batch = RenderBatch()](RenderDevice& d) mutable {
-            batch.SetDevice(&d);
-            for (int i = 0; i < TEXTS; ++i) {
-                const float x = 20.f + static_cast<float>((i % 5) * 250), y = 20.f + static_cast<float>((i / 5) * 68);
-                const Color c{1, 0.9f, 0.3f, 1};
-                batch.AddQuad(tex, BlendMode::Alpha, {{x, y}, c, {0, 0}}, {{x + 160, y}, c, {1, 0}},
-                              {{x + 160, y + 24}, c, {1, 1}}, {{x, y + 24}, c, {0, 1}});
-            }
-            batch.Flush();
-        },
-        10);
+    if (!withTexts) return;
+    // Interface texts on a pixel-scaled canvas: labels and numbers as a HUD shows them.
+    nlohmann::json texts = nlohmann::json::array();
+    for (int i = 0; i < TEXTS; ++i) {
+        const float x = 20.f + static_cast<float>((i % 5) * 250), y = 20.f + static_cast<float>((i / 5) * 68);
+        texts.push_back({{"name", "Text" + std::to_string(i)},
+                         {"rectTransform",
+                          {{"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"pivot", {0, 1}},
+                           {"anchoredPosition", {x, -y}}, {"sizeDelta", {240, 40}}}},
+                         {"components",
+                          {{{"type", "Text"},
+                            {"text", "Score <b>" + std::to_string(1000 + 37 * i) + "</b>"},
+                            {"fontSize", 28},
+                            {"color", "#ffe060ff"}}}}});
+    }
+    const nlohmann::json canvas = {{"name", "HUD"},
+                                   {"rectTransform", nlohmann::json::object()},
+                                   {"components", {{{"type", "Canvas"}, {"scaleWithScreenSize", false}}}},
+                                   {"children", texts}};
+    ContentBuilder builder(world, true, "bench.json");
+    auto roots = builder.BuildScene(nlohmann::json{{"objects", {canvas}}});
+    SceneObject* hud = roots.front().get();
+    world.AdoptRootInactive(std::move(roots.front()));
+    world.Activate(hud);
+    for (int i = 0; i < TEXTS; ++i) texts_.push_back(hud->Find("Text" + std::to_string(i))->GetComponent<Text>());
 }
 
 void BM_SoftwareFrame1280x720(benchmark::State& state) {
     Screen::Set(WIDTH, HEIGHT);
     auto device = SdlRenderDevice::CreateHeadless(WIDTH, HEIGHT);
-    std::shared_ptr<Texture> textTexture;
     {
         World world;
         world.Module<RenderSystem>().SetDevice(device.get());
-        BuildArena(world, *device, textTexture);
+        RegisterUiComponents();
+        texts_.clear();
+        const bool withTexts = state.range(0) != 0;
+        BuildArena(world, withTexts);
         if (!SpriteLibrary::Exists("player/body")) {
             state.SkipWithError("sprites are not rasterised: build the pepper_sprites target first");
             return;
@@ -127,7 +141,11 @@ void BM_SoftwareFrame1280x720(benchmark::State& state) {
 
         using Clock = std::chrono::steady_clock;
         double seconds = 0;
+        int frame = 0;
         for (auto _ : state) {
+            // A few texts change every frame, as a running timer and score do.
+            ++frame;
+            for (int i = 0; withTexts && i < CHANGING_TEXTS; ++i) texts_[static_cast<size_t>(i)]->text = "Time " + std::to_string(frame + i);
             const auto begin = Clock::now();
             world.Frame(1.0 / 60.0);
             device->Present();
@@ -140,9 +158,9 @@ void BM_SoftwareFrame1280x720(benchmark::State& state) {
         // PEPPER_BENCH_SHOT=file.png keeps a picture of the frame that was measured.
         if (const char* shot = std::getenv("PEPPER_BENCH_SHOT")) SavePng(device->ReadPixels(), WIDTH, HEIGHT, shot);
     }
-    textTexture.reset();
 }
-BENCHMARK(BM_SoftwareFrame1280x720)->Unit(benchmark::kMillisecond);
+// Argument 1: the whole frame; 0: the same world without the interface texts.
+BENCHMARK(BM_SoftwareFrame1280x720)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pepper
