@@ -5,6 +5,8 @@
 #include "core/PepperSnapMain.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Fields.h"
+#include "platform/core/RunReport.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "play/GameState.h"
 #include "play/Level.h"
@@ -22,6 +24,26 @@ void RegisterGameComponents() {
     Register<PlayerEventReceiver>();
     Register<Shoot>();
     Register<Camera2D>();
+
+    // What a headless run's report says about the character and its tongue.
+    RunReport::AddSection("player", []() -> nlohmann::json {
+        Player* p = Player::instance;
+        if (!p) return nullptr;
+        Vec3 pos = p->transform()->position();
+        Vec2 v = p->r2D ? p->r2D->velocity() : Vec2{};
+        return {{"position", {pos.x, pos.y}}, {"velocity", {v.x, v.y}}, {"dead", p->dead}};
+    });
+    RunReport::AddSection("tongue", []() -> nlohmann::json {
+        Shoot* s = Shoot::instance;
+        if (!s) return nullptr;
+        return {{"out", s->gameObject()->activeSelf()},
+                {"hooked", s->isHooked()},
+                {"wrapPoints", s->middlePoints.size()}};
+    });
+    RunReport::AddSection("run", []() -> nlohmann::json {
+        if (!GameState::exists()) return nullptr;
+        return {{"starts", GameState::instance()->starts}, {"retry", GameState::retry}};
+    });
 }
 
 void LoadProjectSettings() { LoadPhysicsSettings(); }

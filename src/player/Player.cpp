@@ -407,6 +407,10 @@ void Player::Reset() {
     previousVelocity = {};
     if (r2D) {
         r2D->SetIsKinematic(true);
+        // A kinematic body keeps moving at its velocity: the old run's speed would carry the
+        // character away from its start while it appears.
+        r2D->SetVelocity({});
+        r2D->SetAngularVelocity(0);
         r2D->SetDrag(currentDrag);
         r2D->SetAngularDrag(currentAngularDrag);
     }

@@ -233,7 +233,13 @@ void Animator::Update(float dt) {
 }
 
 bool Animator::Holds(const AnimatorTransition& t) const {
-    if (t.hasExitTime && normalizedTime() < t.exitTime) return false;
+    if (t.hasExitTime) {
+        // In double precision: the float normalised time rounds a time just short of the clip's end
+        // up to 1, and the transition would then skip an event placed at the very end.
+        const AnimatorState* s = currentState();
+        const double length = s && s->clip ? s->clip->duration : 1.0;
+        if (time_ / length < static_cast<double>(t.exitTime)) return false;
+    }
     for (const auto& c : t.conditions) {
         const AnimatorValue& v = values_[c.parameter];
         const bool isInt = controller_->parameters[c.parameter].type == AnimatorParameterType::Int;

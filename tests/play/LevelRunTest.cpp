@@ -1,0 +1,84 @@
+// A level played the way a person plays it: scripted taps through the input layer in "level2".
+
+#include <gtest/gtest.h>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/ScriptedInput.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/SceneManager.h"
+#include "play/GameState.h"
+#include "play/Level.h"
+#include "player/Player.h"
+#include "player/Shoot.h"
+#include "support/GameTestWorld.h"
+#include "util/VectorExtensions.h"
+
+namespace pepper {
+namespace {
+
+class LevelRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameState::retry = false;
+        env.world.scenes().LoadNow("level2");
+    }
+    void TearDown() override { env.world.SetInputSource(nullptr); }
+
+    /// Taps the world point `at` in the next frame.
+    void TapWorld(Vec2 at) {
+        ScriptedInput::Event tap{};
+        tap.kind = ScriptedInput::Event::Kind::TapWorld;
+        tap.frame = Time::frameCount() + 1;
+        tap.point = at;
+        script_ = std::make_unique<ScriptedInput>(std::vector<ScriptedInput::Event>{tap});
+        env.world.SetInputSource(script_.get());
+        env.Step(2);
+    }
+    bool StepUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            env.Step();
+        }
+        return done();
+    }
+
+    test::GameTestWorld env;
+    std::unique_ptr<ScriptedInput> script_;
+};
+
+TEST_F(LevelRunTest, TapHooksAWallPullsTowardItReleasesAndRestartStartsAgain) {
+    ASSERT_TRUE(StepUntil([] { return Player::instance && Player::instance->interactivity; }, 300))
+        << "the opening hands control to the player";
+    Player* player = Player::instance;
+    const Vec3 start = GameState::instance()->startPosition;
+    EXPECT_NEAR(player->transform()->position().y, start.y, 0.05f) << "on the floor";
+
+    const Vec2 ledge{-15, 1.8f};
+    TapWorld(ledge);
+    ASSERT_TRUE(StepUntil([&] { return player->shoot->isHooked(); }, 120));
+    SceneObject* hooked = player->shoot->connectedTransform->gameObject();
+    EXPECT_EQ(hooked->layer, Layers::NameToLayer("Map")) << hooked->name;
+    Vec2 tip = To2D(player->shoot->transform()->position());
+    float before = Distance(player->transform()->position2D(), tip);
+    env.Step(20);
+    EXPECT_LT(Distance(player->transform()->position2D(), tip), before - 1) << "pulled toward the hook";
+
+    TapWorld({0, 0});
+    EXPECT_FALSE(player->shoot->gameObject()->activeSelf()) << "a second tap releases the tongue";
+
+    GameState::instance()->Restart(false, false);
+    env.Step();
+    EXPECT_TRUE(GameState::retry);
+    EXPECT_EQ(GameState::instance()->starts, 2);
+    EXPECT_LT(Distance(player->transform()->position2D(), To2D(start)), 0.01f) << "back at the start";
+    EXPECT_FALSE(player->shoot->gameObject()->activeSelf());
+    ASSERT_TRUE(StepUntil([&] { return player->interactivity; }, 300))
+        << "the run starts again; kinematic " << player->r2D->isKinematic() << " move " << player->move
+        << " active " << player->gameObject()->activeInHierarchy() << " enabled " << player->enabled()
+        << " anim " << (player->animator ? player->animator->GetCurrentStateName() : "none");
+    TapWorld(ledge);
+    EXPECT_TRUE(player->shoot->gameObject()->activeSelf()) << "taps work in the new run";
+}
+
+}  // namespace
+}  // namespace pepper
