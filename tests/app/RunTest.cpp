@@ -62,6 +62,8 @@ TEST_F(RunTest, BadContentAndBadArgumentsEndTheRunWithAMessage) {
         return Path(name);
     };
     std::filesystem::create_directories(Path("assets/scenes"));
+    std::filesystem::copy(PEPPER_SOURCE_ASSETS_DIR "/project", Path("assets/project"),
+                          std::filesystem::copy_options::recursive);
     write("assets/scenes/Broken.json", "{\"objects\": [ {\"name\": \"a\",, } ]}");
     write("assets/scenes/Unknown.json", "{\"objects\": [{\"components\": [{\"type\": \"Wobbler\"}]}]}");
     std::string assets = "PEPPER_ASSETS=" + Path("assets");
