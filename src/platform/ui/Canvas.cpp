@@ -24,9 +24,12 @@ float Canvas::ScaleFactorFor(int width, int height) const {
     if (width <= 0 || height <= 0) return 1.f;
     // Blending the logarithms keeps the result symmetric: a screen twice as wide and half as
     // high as the reference gives 1 at a match of 0.5, as it should.
-    const float logWidth = std::log2(static_cast<float>(width) / referenceResolution.x);
-    const float logHeight = std::log2(static_cast<float>(height) / referenceResolution.y);
-    return std::exp2(LerpUnclamped(logWidth, logHeight, Clamp01(matchWidthOrHeight)));
+    // In double: in float 1920 × (2/3) comes out a few hundredths past 1280, and the canvas then
+    // pokes out of the screen.
+    const double logWidth = std::log2(static_cast<double>(width) / referenceResolution.x);
+    const double logHeight = std::log2(static_cast<double>(height) / referenceResolution.y);
+    const double match = Clamp01(matchWidthOrHeight);
+    return static_cast<float>(std::exp2(logWidth + (logHeight - logWidth) * match));
 }
 
 bool Canvas::isRootCanvas() const {

@@ -57,8 +57,10 @@ public:
         const int b = AddVertex({min.x, max.y}, color, {uvAtMin.x, uvAtMax.y});
         const int c = AddVertex(max, color, uvAtMax);
         const int d = AddVertex({max.x, min.y}, color, {uvAtMax.x, uvAtMin.y});
-        AddTriangle(a, b, c);
-        AddTriangle(a, c, d);
+        // Split along the top-left to bottom-right diagonal: SDL 2.26's software renderer reads
+        // out of bounds on large textured quads split along the other one.
+        AddTriangle(b, c, d);
+        AddTriangle(b, d, a);
     }
 };
 

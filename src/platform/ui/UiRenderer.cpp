@@ -2,6 +2,8 @@
 
 #include "platform/ui/UiMesh.h"
 
+#include <cmath>
+
 namespace pepper {
 
 namespace {
@@ -9,6 +11,10 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 }  // namespace
 
 void UiRenderer::Draw(const UiMesh& mesh, const UiPlacement& placement, Color multiply) {
+    // An upright mesh lands on whole pixels: the software renderer rounds each quad's corners on
+    // its own, which opens one-pixel seams between the slices of a nine-slice image, and glyphs
+    // drawn at whole pixels stay sharp. (A quad whose width is a whole number of pixels keeps it.)
+    const bool snap = std::fabs(placement.axisX.y) < 1e-4f && std::fabs(placement.axisY.x) < 1e-4f;
     for (const auto& seg : mesh.segments) {
         if (seg.indexCount == 0) continue;
         if (seg.texture != texture_) {
@@ -26,7 +32,9 @@ void UiRenderer::Draw(const UiMesh& mesh, const UiPlacement& placement, Color mu
         }
         for (int i = lo; i <= hi; ++i) {
             const UiVertex& v = mesh.vertices[static_cast<size_t>(i)];
-            vertices_.push_back({placement.Apply(v.position), Multiply(v.color, multiply), v.uv});
+            Vec2 p = placement.Apply(v.position);
+            if (snap) p = {std::floor(p.x + 0.5f), std::floor(p.y + 0.5f)};
+            vertices_.push_back({p, Multiply(v.color, multiply), v.uv});
         }
         for (int k = 0; k < seg.indexCount; ++k)
             indices_.push_back(base + mesh.indices[static_cast<size_t>(seg.firstIndex + k)] - lo);

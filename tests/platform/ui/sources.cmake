@@ -3,4 +3,5 @@ list(APPEND TEST_SOURCES
   ${HERE}/RectTransformTest.cpp
   ${HERE}/RichTextTest.cpp
   ${HERE}/ScrollRectTest.cpp
+  ${HERE}/WidgetsSceneTest.cpp
 )
