@@ -111,6 +111,11 @@ TextLayoutResult TextLayout::Layout(const std::vector<RichTextRun>& runs, const 
         line.top = top;
         line.firstPiece = static_cast<int>(result.pieces.size());
         float ascent = 0, skip = 0, x = 0;
+        // Runs in one font (a colour change) are measured together, so the kerning between
+        // them is kept and hiding part of a text with a clear colour does not change its width.
+        std::string sameFont;
+        float sameFontX = 0;
+        const FontStyle* lastFont = nullptr;
         const auto& items = lines[li];
         for (size_t k = 0; k < items.size();) {
             const int run = items[k]->run;
@@ -118,16 +123,23 @@ TextLayoutResult TextLayout::Layout(const std::vector<RichTextRun>& runs, const 
             while (k < items.size() && items[k]->run == run) text += items[k++]->text;
             const FontStyle& font = fonts[static_cast<size_t>(run)];
             const FontMetrics& m = metrics[static_cast<size_t>(run)];
+            if (!lastFont || !(*lastFont == font)) {
+                sameFont.clear();
+                sameFontX = x;
+            }
+            lastFont = &font;
             TextPiece p;
             p.font = font;
             p.style = runs[static_cast<size_t>(run)].style;
-            p.width = static_cast<float>(FontLibrary::MeasureWidth(font, text)) / scale;
+            p.x = sameFont.empty() ? x : sameFontX + static_cast<float>(FontLibrary::MeasureWidth(font, sameFont)) / scale;
+            sameFont += text;
+            const float end = sameFontX + static_cast<float>(FontLibrary::MeasureWidth(font, sameFont)) / scale;
+            p.width = end - p.x;
             p.height = static_cast<float>(m.height) / scale;
-            p.x = x;
             p.top = static_cast<float>(m.ascent) / scale;  // ascent for now; made absolute below
             p.line = static_cast<int>(li);
             p.text = std::move(text);
-            x += p.width;
+            x = end;
             ascent = std::max(ascent, static_cast<float>(m.ascent) / scale);
             skip = std::max(skip, static_cast<float>(m.lineSkip) / scale);
             result.pieces.push_back(std::move(p));

@@ -46,6 +46,7 @@ protected:
                   {"rectTransform", {{"anchorMin", {0.5, 0}}, {"anchorMax", {0.5, 0}}, {"pivot", {0.5, 0}}, {"sizeDelta", {300, 100}}}},
                   {"components",
                    {{{"type", "Image"}},
+                    {{"type", "Mask"}},
                     {{"type", "ScrollRect"}, {"content", {{"ref", "Canvas/Strip/Inner"}}}, {"vertical", false}}}},
                   {"children",
                    json::array({{{"name", "Inner"},
@@ -54,6 +55,10 @@ protected:
                                   json::array({{{"name", "Item"},
                                                 {"rectTransform", {{"anchorMin", {0, 0}}, {"anchorMax", {0, 1}}, {"pivot", {0, 0.5}},
                                                                    {"anchoredPosition", {50, 0}}, {"sizeDelta", {200, 0}}}},
+                                                {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}},
+                                               {{"name", "Hidden"},
+                                                {"rectTransform", {{"anchorMin", {0, 0}}, {"anchorMax", {0, 1}}, {"pivot", {0, 0.5}},
+                                                                   {"anchoredPosition", {400, 0}}, {"sizeDelta", {200, 0}}}},
                                                 {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}}})}}})}}}))}));
         world.SetInputSource(&pointer);
         play = canvas->Find("Play")->GetComponent<Button>();
@@ -61,6 +66,7 @@ protected:
         item = canvas->Find("Strip/Inner/Item")->GetComponent<Button>();
         play->onClick.AddListener([this] { ++clicks; });
         item->onClick.AddListener([this] { ++itemClicks; });
+        canvas->Find("Strip/Inner/Hidden")->GetComponent<Button>()->onClick.AddListener([this] { ++hiddenClicks; });
         world.Frame(DT);
     }
     void TearDown() override { Screen::Set(1280, 720); }
@@ -73,7 +79,7 @@ protected:
     Button* play = nullptr;
     Button* item = nullptr;
     ClickCounter* counter = nullptr;
-    int clicks = 0, itemClicks = 0;
+    int clicks = 0, itemClicks = 0, hiddenClicks = 0;
 };
 
 TEST_F(ButtonTest, TapClicksOnceAndCallsTheContentsOperation) {
@@ -119,6 +125,15 @@ TEST_F(ButtonTest, DraggingAScrollViewCancelsTheClickOfAButtonInIt) {
     Play();
     EXPECT_EQ(itemClicks, 1) << "a swipe scrolls instead";
     EXPECT_LT(item->transform()->position().x, 500 - 150 + 50 - 1) << "the strip moved";
+}
+
+TEST_F(ButtonTest, AMaskHidesWhatIsOutsideItFromThePointer) {
+    // The strip's second button lies right of the 300-wide view (screen x 750..950).
+    const Vec2 hidden{800, 440};
+    pointer.Tap(hidden);
+    Play();
+    EXPECT_EQ(hiddenClicks, 0);
+    EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject());
 }
 
 TEST_F(ButtonTest, KnowsWhetherThePointerIsOverAWidgetAndWhatIsSelected) {
