@@ -80,6 +80,7 @@ private:
     bool destroyed_ = false;
     bool live_ = false;  // belongs to the running world, not a template
     int liveIndex_ = -1;
+    int hookIndex_[3] = {-1, -1, -1};  // in the world's FixedUpdate, Update and LateUpdate lists
     std::vector<std::weak_ptr<RoutineState>> routines_;
 };
 

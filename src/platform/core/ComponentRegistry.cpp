@@ -32,13 +32,15 @@ const MethodInfo* ComponentType::FindMethod(std::string_view method) const {
     return nullptr;
 }
 
-ComponentType& ComponentRegistry::Entry(std::type_index id, std::function<std::unique_ptr<Component>()> create) {
+ComponentType& ComponentRegistry::Entry(std::type_index id, std::function<std::unique_ptr<Component>()> create,
+                                        unsigned hooks) {
     auto& r = registry();
     auto it = r.byType.find(id);
     if (it != r.byType.end()) return *it->second;
     auto type = std::make_unique<ComponentType>();
     type->id = id;
     type->create = std::move(create);
+    type->hooks = hooks;
     ComponentType& ref = *type;
     r.byType.emplace(id, std::move(type));
     return ref;

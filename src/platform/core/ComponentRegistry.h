@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,9 @@ struct MethodInfo {
     std::function<void(Component&)> call;
 };
 
+/// The frame hooks a component type overrides; the frame loop calls only those.
+enum ComponentHooks : unsigned { HOOK_FIXED_UPDATE = 1, HOOK_UPDATE = 2, HOOK_LATE_UPDATE = 4, HOOK_ALL = 7 };
+
 class ComponentType {
 public:
     std::string name;
@@ -38,6 +42,7 @@ public:
     std::vector<MethodInfo> methods;
     /// Types whose fields this one inherits (read and copied before its own).
     const ComponentType* base = nullptr;
+    unsigned hooks = HOOK_ALL;
 
     const FieldInfo* FindField(std::string_view field) const;
     const MethodInfo* FindMethod(std::string_view method) const;
@@ -48,14 +53,33 @@ public:
     /// The entry of T, created without name or fields on first use.
     template <class T>
     static const ComponentType& TypeOf() {
-        return Entry(typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+        return Entry(typeid(T), [] { return std::unique_ptr<Component>(new T()); }, HooksOf<T>());
+    }
+    /// Which frame hooks T overrides (a hook left as the base's empty one is never called).
+    template <class T>
+    static constexpr unsigned HooksOf() {
+        if constexpr (std::is_same_v<T, Component>) {
+            return HOOK_ALL;
+        } else {
+            // Deduction picks the hook's no-argument overload; its class tells who defined it.
+            unsigned h = 0;
+            if (!DeclaredByComponent(&T::FixedUpdate)) h |= HOOK_FIXED_UPDATE;
+            if (!DeclaredByComponent(&T::Update)) h |= HOOK_UPDATE;
+            if (!DeclaredByComponent(&T::LateUpdate)) h |= HOOK_LATE_UPDATE;
+            return h;
+        }
+    }
+    template <class C>
+    static constexpr bool DeclaredByComponent(void (C::*)()) {
+        return std::is_same_v<C, Component>;
     }
     /// The type registered under `name`, or null.
     static const ComponentType* Find(std::string_view name);
     static std::vector<std::string> Names();
 
     /// Internal: the mutable entry of a type.
-    static ComponentType& Entry(std::type_index id, std::function<std::unique_ptr<Component>()> create);
+    static ComponentType& Entry(std::type_index id, std::function<std::unique_ptr<Component>()> create,
+                                unsigned hooks = HOOK_ALL);
     static void Name(ComponentType& type, std::string name);
 };
 

@@ -282,7 +282,8 @@ private:
 /// Registers T under T::TYPE_NAME with the fields of T::Reflect. Safe to call more than once.
 template <class T>
 void Register() {
-    auto& type = ComponentRegistry::Entry(typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+    auto& type = ComponentRegistry::Entry(typeid(T), [] { return std::unique_ptr<Component>(new T()); },
+                                          ComponentRegistry::HooksOf<T>());
     if (!type.name.empty() && type.name == T::TYPE_NAME) return;
     ComponentRegistry::Name(type, T::TYPE_NAME);
     type.fields.clear();

@@ -64,6 +64,14 @@ size_t World::objectCount() const {
 void World::RegisterLive(Component* c) {
     c->liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(c);
+    const unsigned hooks = c->type_ ? c->type_->hooks : HOOK_ALL;
+    const unsigned bits[3] = {HOOK_FIXED_UPDATE, HOOK_UPDATE, HOOK_LATE_UPDATE};
+    for (int k = 0; k < 3; ++k)
+        if (hooks & bits[k]) {
+            c->hookIndex_[k] = static_cast<int>(hookLists_[k].size());
+            hookLists_[k].push_back(c);
+        }
+    pendingStart_.push_back(c);
 }
 
 void World::Unregister(Component* c) {
@@ -72,29 +80,39 @@ void World::Unregister(Component* c) {
         liveHoles_ = true;
     }
     c->liveIndex_ = -1;
+    for (int k = 0; k < 3; ++k) {
+        int& i = c->hookIndex_[k];
+        if (i >= 0 && i < static_cast<int>(hookLists_[k].size()) && hookLists_[k][i] == c) hookLists_[k][i] = nullptr;
+        i = -1;
+    }
+    if (!c->started_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
 }
 
 // [SECTION] The frame
 
 template <class F>
-void World::ForEachStarted(F&& f) {
+void World::ForEachStarted(std::vector<Component*>& list, F&& f) {
     // Components added during the pass wait for the next frame.
-    const size_t n = live_.size();
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (c && c->started_ && c->enabled_ && c->gameObject()->activeInHierarchy() && !c->destroyed_) f(c);
     }
 }
 
 void World::RunStarts() {
-    const size_t n = live_.size();
+    // Components added during the pass (by a Start) wait for the next frame, as they would anywhere.
+    const size_t n = pendingStart_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = pendingStart_[i];
         if (c && !c->started_ && c->enabled_ && c->gameObject()->activeInHierarchy() && !c->destroyed_) {
             c->started_ = true;
             c->Start();
         }
     }
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Component* c) { return !c || c->started_; }),
+                        pendingStart_.end());
 }
 
 void World::Frame(double realDt) {
@@ -129,8 +147,8 @@ void World::Frame(double realDt) {
            steps < Time::MAX_FIXED_STEPS_PER_FRAME) {
         const float step = t.fixedDeltaTime;
         t.inFixedStep = true;
-        ForEachStarted([](Component* c) { c->FixedUpdate(); });
-        for (auto* m : moduleOrder_) m->FixedStep(step);
+        ForEachStarted(hookLists_[0], [](Component* c) { c->FixedUpdate(); });
+        for (size_t m = 0; m < moduleOrder_.size(); ++m) moduleOrder_[m]->FixedStep(step);
         t.inFixedStep = false;
         t.fixedAccumulator -= step;
         ++steps;
@@ -139,22 +157,23 @@ void World::Frame(double realDt) {
     if (t.fixedDeltaTime <= 0.f) t.fixedAccumulator = 0;
 
     // 4. Update.
-    ForEachStarted([](Component* c) { c->Update(); });
+    ForEachStarted(hookLists_[1], [](Component* c) { c->Update(); });
     // 5. Routines.
     ResumeRoutines();
     // 6. Animation.
-    for (auto* m : moduleOrder_) m->Animate(t.deltaTime, t.unscaledDeltaTime);
+    // Modules by index: one may be created while another runs.
+    for (size_t m = 0; m < moduleOrder_.size(); ++m) moduleOrder_[m]->Animate(t.deltaTime, t.unscaledDeltaTime);
     // 7. LateUpdate.
-    ForEachStarted([](Component* c) { c->LateUpdate(); });
+    ForEachStarted(hookLists_[2], [](Component* c) { c->LateUpdate(); });
 
     // 8. Rendering (not counted in the frame's cost).
     auto renderBegin = Clock::now();
-    for (auto* m : moduleOrder_) m->Render();
+    for (size_t m = 0; m < moduleOrder_.size(); ++m) moduleOrder_[m]->Render();
     auto renderEnd = Clock::now();
 
     // 9. Destroyed objects.
     RemoveDestroyed();
-    for (auto* m : moduleOrder_) m->EndOfFrame();
+    for (size_t m = 0; m < moduleOrder_.size(); ++m) moduleOrder_[m]->EndOfFrame();
     auto end = Clock::now();
     lastFrameCost_ = std::chrono::duration<double>((renderBegin - begin) + (end - renderEnd)).count();
 }
@@ -391,6 +410,11 @@ void World::RemoveDestroyed() {
     if (liveHoles_) {
         live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
         for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = static_cast<int>(i);
+        for (int k = 0; k < 3; ++k) {
+            auto& list = hookLists_[k];
+            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+            for (size_t i = 0; i < list.size(); ++i) list[i]->hookIndex_[k] = static_cast<int>(i);
+        }
         liveHoles_ = false;
     }
 }

@@ -135,7 +135,7 @@ private:
     friend class Transform;
     void RunStarts();
     template <class F>
-    void ForEachStarted(F&& f);
+    void ForEachStarted(std::vector<Component*>& list, F&& f);
     void ResumeRoutines();
     void RemoveDestroyed();
     void DestroyNow(SceneObject* o);
@@ -146,6 +146,9 @@ private:
     World* previous_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> live_;  // every live component, creation order; null where removed
+    // Components whose type overrides FixedUpdate, Update, LateUpdate (same order, same holes).
+    std::vector<Component*> hookLists_[3];
+    std::vector<Component*> pendingStart_;  // live components that have not started yet
     bool liveHoles_ = false;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<SceneObject*> destroyQueue_;
