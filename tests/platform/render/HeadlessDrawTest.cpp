@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "RenderTestSupport.h"
@@ -320,17 +321,29 @@ TEST(HeadlessDrawTest, HeadlessDisplayHasItsSizeNoInputAndWritesScreenshots) {
     Screen::Set(1280, 720);
 }
 
-// A window on SDL's off-screen video driver: the windowed path (renderer on a window, the frame
+/// Sets an environment variable for a scope (SDL reads its hints from the environment).
+struct EnvironmentOverride {
+    EnvironmentOverride(const char* name, const char* value) : name_(name) {
+        if (const char* had = std::getenv(name)) saved_ = had;
+        setenv(name, value, 1);
+    }
+    ~EnvironmentOverride() {
+        if (saved_) setenv(name_, saved_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+// A window on SDL's dummy video driver: the windowed path (renderer on a window, the frame
 // kept for read-back after it is shown) without a real display.
 TEST(HeadlessDrawTest, WindowedFrameCanBeReadBackAfterItWasShown) {
-    const char* had = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved = had ? had : "";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The dummy driver with the software renderer loads no GL driver, whose allocations would
+    // outlive the test (leak checkers report them).
+    EnvironmentOverride driver("SDL_VIDEODRIVER", "dummy"), renderer("SDL_RENDER_DRIVER", "software");
     std::string error;
     auto display = Display::CreateWindowed("test", 80, 60, &error);
-    if (had) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
-    if (!display) GTEST_SKIP() << "no off-screen video driver: " << error;
+    if (!display) GTEST_SKIP() << "no dummy video driver: " << error;
     EXPECT_FALSE(display->isHeadless());
     EXPECT_NE(display->nativeWindow(), nullptr);
     EXPECT_GT(display->width(), 0);
