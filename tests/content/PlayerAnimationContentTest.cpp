@@ -310,6 +310,16 @@ TEST_F(PlayerAnimationContentTest, EffectTemplatesLoadAndPlay) {
         for (int i = 0; i < 240; ++i) world.Frame(FRAME);
         EXPECT_EQ(ps->IsAlive(), c.looping) << c.path << " after 4 s";
     }
+
+    // Bounces come in quick succession: a second hit a few frames later bursts again (Play does
+    // not restart a system still emitting).
+    auto* wall = Instantiate(Resources::Load<ParticleSystem>("Particles/hitWall"));
+    wall->Play();
+    for (int i = 0; i < 9; ++i) world.Frame(FRAME);
+    const int before = wall->particleCount();
+    wall->Play();
+    world.Frame(FRAME);
+    EXPECT_GT(wall->particleCount(), before);
 }
 
 TEST_F(PlayerAnimationContentTest, TapMarkerShowsOnTriggerThenFadesAndRestarts) {
