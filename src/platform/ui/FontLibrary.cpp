@@ -30,6 +30,13 @@ struct FontState {
     // style changes, so each style gets its own handle.
     std::map<std::tuple<std::string, int, int>, TTF_Font*> open;
     std::set<std::string> warned;
+
+    void CloseAll() {
+        for (auto& [key, font] : open)
+            if (font) TTF_CloseFont(font);
+        open.clear();
+    }
+    ~FontState() { CloseAll(); }
 };
 
 FontState& State() {
@@ -179,9 +186,7 @@ std::string FontLibrary::defaultFace() {
 
 void FontLibrary::Clear() {
     FontState& st = State();
-    for (auto& [key, font] : st.open)
-        if (font) TTF_CloseFont(font);
-    st.open.clear();
+    st.CloseAll();
     st.faces.clear();
     st.warned.clear();
     st.loaded = false;
