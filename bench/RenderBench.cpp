@@ -36,8 +36,8 @@ constexpr int WIDTH = 1280, HEIGHT = 720;
 constexpr int SPRITES = 300, LINES = 20, SYSTEMS = 5, PARTICLES = 200, TEXTS = 50, CHANGING_TEXTS = 5;
 constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
 
-const char* const CHARACTER_SPRITES[] = {"player/body", "player/face", "player/stem", "enemy/banana", "fx/spark",
-                                         "fx/puff"};
+const char* const CHARACTER_SPRITES[] = {"player/body",  "player/face", "player/stem",
+                                         "enemy/banana", "fx/spark",    "fx/puff"};
 
 std::vector<Text*> texts_;
 
@@ -71,7 +71,8 @@ void BuildArena(World& world, bool withTexts) {
         auto* line = world.CreateObject("Tongue")->AddComponent<LineRenderer>();
         const Vec2 from{Random::Range(-12.f, 12.f), Random::Range(-6.f, 6.f)};
         for (int k = 0; k < 8; ++k)
-            line->positions.push_back(Vec3(from + Vec2{0.5f * static_cast<float>(k), std::sin(0.8f * static_cast<float>(k))}));
+            line->positions.push_back(
+                Vec3(from + Vec2{0.5f * static_cast<float>(k), std::sin(0.8f * static_cast<float>(k))}));
         line->startWidth = 0.2f;
         line->endWidth = 0.12f;
         line->numCapVertices = 4;
@@ -102,8 +103,11 @@ void BuildArena(World& world, bool withTexts) {
         const float x = 20.f + static_cast<float>((i % 5) * 250), y = 20.f + static_cast<float>((i / 5) * 68);
         texts.push_back({{"name", "Text" + std::to_string(i)},
                          {"rectTransform",
-                          {{"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"pivot", {0, 1}},
-                           {"anchoredPosition", {x, -y}}, {"sizeDelta", {240, 40}}}},
+                          {{"anchorMin", {0, 1}},
+                           {"anchorMax", {0, 1}},
+                           {"pivot", {0, 1}},
+                           {"anchoredPosition", {x, -y}},
+                           {"sizeDelta", {240, 40}}}},
                          {"components",
                           {{{"type", "Text"},
                             {"text", "Score <b>" + std::to_string(1000 + 37 * i) + "</b>"},
@@ -119,7 +123,8 @@ void BuildArena(World& world, bool withTexts) {
     SceneObject* hud = roots.front().get();
     world.AdoptRootInactive(std::move(roots.front()));
     world.Activate(hud);
-    for (int i = 0; i < TEXTS; ++i) texts_.push_back(hud->Find("Text" + std::to_string(i))->GetComponent<Text>());
+    for (int i = 0; i < TEXTS; ++i)
+        texts_.push_back(hud->Find("Text" + std::to_string(i))->GetComponent<Text>());
 }
 
 void BM_SoftwareFrame1280x720(benchmark::State& state) {
@@ -145,7 +150,8 @@ void BM_SoftwareFrame1280x720(benchmark::State& state) {
         for (auto _ : state) {
             // A few texts change every frame, as a running timer and score do.
             ++frame;
-            for (int i = 0; withTexts && i < CHANGING_TEXTS; ++i) texts_[static_cast<size_t>(i)]->text = "Time " + std::to_string(frame + i);
+            for (int i = 0; withTexts && i < CHANGING_TEXTS; ++i)
+                texts_[static_cast<size_t>(i)]->text = "Time " + std::to_string(frame + i);
             const auto begin = Clock::now();
             world.Frame(1.0 / 60.0);
             device->Present();
@@ -156,7 +162,8 @@ void BM_SoftwareFrame1280x720(benchmark::State& state) {
         state.counters["budget_share"] = ms / FRAME_BUDGET_MS;
         state.counters["renderers"] = world.Module<RenderSystem>().drawnLastFrame();
         // PEPPER_BENCH_SHOT=file.png keeps a picture of the frame that was measured.
-        if (const char* shot = std::getenv("PEPPER_BENCH_SHOT")) SavePng(device->ReadPixels(), WIDTH, HEIGHT, shot);
+        if (const char* shot = std::getenv("PEPPER_BENCH_SHOT"))
+            SavePng(device->ReadPixels(), WIDTH, HEIGHT, shot);
     }
 }
 // Argument 1: the whole frame; 0: the same world without the interface texts.

@@ -42,9 +42,15 @@ void Camera::OnEnable() {
     };
 }
 
-Camera::~Camera() { Forget(this); }
-void Camera::OnDisable() { Forget(this); }
-void Camera::OnDestroy() { Forget(this); }
+Camera::~Camera() {
+    Forget(this);
+}
+void Camera::OnDisable() {
+    Forget(this);
+}
+void Camera::OnDestroy() {
+    Forget(this);
+}
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
@@ -65,9 +71,15 @@ Camera* Camera::main() {
     return first;
 }
 
-int Camera::pixelWidth() const { return std::max(1, Screen::width()); }
-int Camera::pixelHeight() const { return std::max(1, Screen::height()); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+int Camera::pixelWidth() const {
+    return std::max(1, Screen::width());
+}
+int Camera::pixelHeight() const {
+    return std::max(1, Screen::height());
+}
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 RenderView Camera::MakeView(int width, int height) const {
     RenderView v;
@@ -96,15 +108,20 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
-    return {screen.x / static_cast<float>(pixelWidth()), 1.f - screen.y / static_cast<float>(pixelHeight()), screen.z};
+    return {screen.x / static_cast<float>(pixelWidth()), 1.f - screen.y / static_cast<float>(pixelHeight()),
+            screen.z};
 }
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 viewport) const {
-    return {viewport.x * static_cast<float>(pixelWidth()), (1.f - viewport.y) * static_cast<float>(pixelHeight()),
-            viewport.z};
+    return {viewport.x * static_cast<float>(pixelWidth()),
+            (1.f - viewport.y) * static_cast<float>(pixelHeight()), viewport.z};
 }
 
-Vec3 Camera::WorldToViewportPoint(Vec3 world) const { return ScreenToViewportPoint(WorldToScreenPoint(world)); }
-Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const { return ScreenToWorldPoint(ViewportToScreenPoint(viewport)); }
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+    return ScreenToViewportPoint(WorldToScreenPoint(world));
+}
+Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+    return ScreenToWorldPoint(ViewportToScreenPoint(viewport));
+}
 
 }  // namespace pepper

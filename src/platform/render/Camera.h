@@ -17,7 +17,7 @@ class Fields;
 enum class CameraClearFlags { SolidColor, Nothing };
 
 class Camera : public Component {
-public:
+  public:
     static constexpr const char* TYPE_NAME = "Camera";
     static void Reflect(Fields<Camera>& f);
 

@@ -24,27 +24,40 @@ namespace {
 
 Key ToKey(SDL_Keycode k) {
     switch (k) {
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;  // a phone's back button acts as Escape
-        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_AC_BACK:
+            return Key::Escape;  // a phone's back button acts as Escape
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_F1: return Key::F1;
-        case SDLK_F2: return Key::F2;
-        case SDLK_F3: return Key::F3;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        default: return Key::Unknown;
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_F1:
+            return Key::F1;
+        case SDLK_F2:
+            return Key::F2;
+        case SDLK_F3:
+            return Key::F3;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return Key::Unknown;
     }
 }
 
 /// Gathers a window's events into one frame of input; held state carries over between frames.
 class EventInput final : public InputSource {
-public:
+  public:
     void StartFrame() {
         pending_.pointerDown = pending_.pointerUp = false;
         pending_.keysDown.clear();
@@ -56,17 +69,20 @@ public:
     void Handle(const SDL_Event& e, Vec2 scale) {
         switch (e.type) {
             case SDL_MOUSEMOTION:
-                pending_.pointerPosition = {static_cast<float>(e.motion.x) * scale.x, static_cast<float>(e.motion.y) * scale.y};
+                pending_.pointerPosition = {static_cast<float>(e.motion.x) * scale.x,
+                                            static_cast<float>(e.motion.y) * scale.y};
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button != SDL_BUTTON_LEFT) break;
-                pending_.pointerPosition = {static_cast<float>(e.button.x) * scale.x, static_cast<float>(e.button.y) * scale.y};
+                pending_.pointerPosition = {static_cast<float>(e.button.x) * scale.x,
+                                            static_cast<float>(e.button.y) * scale.y};
                 pending_.pointerDown = true;
                 pending_.pointerHeld = true;
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button != SDL_BUTTON_LEFT) break;
-                pending_.pointerPosition = {static_cast<float>(e.button.x) * scale.x, static_cast<float>(e.button.y) * scale.y};
+                pending_.pointerPosition = {static_cast<float>(e.button.x) * scale.x,
+                                            static_cast<float>(e.button.y) * scale.y};
                 pending_.pointerUp = true;
                 pending_.pointerHeld = false;
                 break;
@@ -79,7 +95,8 @@ public:
                 pending_.touchCount = static_cast<int>(fingers_.size());
                 break;
             case SDL_FINGERUP:
-                fingers_.erase(std::remove(fingers_.begin(), fingers_.end(), e.tfinger.fingerId), fingers_.end());
+                fingers_.erase(std::remove(fingers_.begin(), fingers_.end(), e.tfinger.fingerId),
+                               fingers_.end());
                 pending_.touchCount = static_cast<int>(fingers_.size());
                 break;
             case SDL_KEYDOWN: {
@@ -87,7 +104,8 @@ public:
                 const Key k = ToKey(e.key.keysym.sym);
                 if (k == Key::Unknown) break;
                 pending_.keysDown.push_back(k);
-                if (std::find(pending_.keysHeld.begin(), pending_.keysHeld.end(), k) == pending_.keysHeld.end())
+                if (std::find(pending_.keysHeld.begin(), pending_.keysHeld.end(), k) ==
+                    pending_.keysHeld.end())
                     pending_.keysHeld.push_back(k);
                 break;
             }
@@ -108,20 +126,23 @@ public:
                     pending_.keysHeld.clear();
                 }
                 break;
-            case SDL_QUIT: pending_.quit = true; break;
-            default: break;
+            case SDL_QUIT:
+                pending_.quit = true;
+                break;
+            default:
+                break;
         }
     }
     void Poll(long long, const InputFrame&, InputFrame& frame) override { frame = pending_; }
 
-private:
+  private:
     InputFrame pending_;
     std::vector<SDL_FingerID> fingers_;
 };
 
 /// A headless display's input: nothing happens.
 class NoInput final : public InputSource {
-public:
+  public:
     void Poll(long long, const InputFrame&, InputFrame&) override {}
 };
 
@@ -155,7 +176,9 @@ struct Display::Impl {
         float dpi = 96.f;
         if (window) {
             float ddpi = 0;
-            if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi = ddpi;
+            if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 &&
+                ddpi > 0)
+                dpi = ddpi;
         }
         Screen::Set(device->width(), device->height(), dpi);
     }
@@ -164,13 +187,15 @@ struct Display::Impl {
 Display::Display() : impl_(std::make_unique<Impl>()) {}
 Display::~Display() = default;
 
-std::unique_ptr<Display> Display::CreateWindowed(const std::string& title, int width, int height, std::string* error) {
+std::unique_ptr<Display> Display::CreateWindowed(const std::string& title, int width, int height,
+                                                 std::string* error) {
     auto fail = [&](const std::string& what) -> std::unique_ptr<Display> {
         if (error) *error = what;
         return nullptr;
     };
     std::unique_ptr<Display> d(new Display());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no video device: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("no video device: ") + SDL_GetError());
     d->impl_->videoStarted = true;
     d->impl_->window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
@@ -192,20 +217,36 @@ std::unique_ptr<Display> Display::CreateHeadless(int width, int height) {
     return d;
 }
 
-RenderDevice& Display::device() { return *impl_->device; }
+RenderDevice& Display::device() {
+    return *impl_->device;
+}
 
 InputSource& Display::input() {
     if (impl_->window) return impl_->events;
     return impl_->none;
 }
 
-bool Display::quitRequested() const { return impl_->quit; }
-int Display::width() const { return impl_->device->width(); }
-int Display::height() const { return impl_->device->height(); }
-bool Display::isHeadless() const { return impl_->window == nullptr; }
-bool Display::fullscreen() const { return impl_->fullscreen; }
-void* Display::nativeWindow() { return impl_->window; }
-void* Display::nativeRenderer() { return impl_->device->renderer(); }
+bool Display::quitRequested() const {
+    return impl_->quit;
+}
+int Display::width() const {
+    return impl_->device->width();
+}
+int Display::height() const {
+    return impl_->device->height();
+}
+bool Display::isHeadless() const {
+    return impl_->window == nullptr;
+}
+bool Display::fullscreen() const {
+    return impl_->fullscreen;
+}
+void* Display::nativeWindow() {
+    return impl_->window;
+}
+void* Display::nativeRenderer() {
+    return impl_->device->renderer();
+}
 
 void Display::SetFullscreen(bool on) {
     if (!impl_->window || on == impl_->fullscreen) return;

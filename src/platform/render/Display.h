@@ -13,7 +13,7 @@ class RenderDevice;
 class InputSource;
 
 class Display {
-public:
+  public:
     /// A window of `width` × `height` points. Null, with `error` filled, when no display is
     /// available (no video device, or SDL cannot make a window or a renderer).
     static std::unique_ptr<Display> CreateWindowed(const std::string& title, int width, int height,
@@ -53,7 +53,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     Display();
     std::unique_ptr<Impl> impl_;
 };

@@ -11,7 +11,9 @@ namespace {
 // A sharp joint's mitre would reach far out; past this many half-widths it is cut short.
 constexpr float MITRE_LIMIT = 3.f;
 constexpr float SAME_POINT = 0.01f;  // pixels
-Vec2 Perp(Vec2 d) { return {-d.y, d.x}; }
+Vec2 Perp(Vec2 d) {
+    return {-d.y, d.x};
+}
 }  // namespace
 
 void LineMesh::Build(RenderBatch& batch, const Vec2* points, int count, const LineStyle& style) {
@@ -40,7 +42,8 @@ void LineMesh::Build(RenderBatch& batch, const Vec2* points, int count, const Li
         const float t = along_[i];
         const float half = LerpUnclamped(style.startWidth, style.endWidth, t) * 0.5f;
         const Color c = Lerp(style.startColor, style.endColor, t);
-        const Vec2 dPrev = i > 0 ? Normalize(points_[i] - points_[i - 1]) : Normalize(points_[1] - points_[0]);
+        const Vec2 dPrev =
+            i > 0 ? Normalize(points_[i] - points_[i - 1]) : Normalize(points_[1] - points_[0]);
         const Vec2 dNext = i < n - 1 ? Normalize(points_[i + 1] - points_[i]) : dPrev;
         Vec2 offset = Perp(dNext) * half;
         if (i > 0 && i < n - 1) {
@@ -65,7 +68,8 @@ void LineMesh::Build(RenderBatch& batch, const Vec2* points, int count, const Li
     // Round ends: a half-disc fan around each end point, from its left edge vertex to its right.
     for (int end = 0; end < 2; ++end) {
         const int i = end == 0 ? 0 : n - 1;
-        const Vec2 d = end == 0 ? Normalize(points_[1] - points_[0]) : Normalize(points_[n - 1] - points_[n - 2]);
+        const Vec2 d =
+            end == 0 ? Normalize(points_[1] - points_[0]) : Normalize(points_[n - 1] - points_[n - 2]);
         const Vec2 out = end == 0 ? -d : d;
         const float half = (end == 0 ? style.startWidth : style.endWidth) * 0.5f;
         const Color c = end == 0 ? style.startColor : style.endColor;
@@ -75,7 +79,8 @@ void LineMesh::Build(RenderBatch& batch, const Vec2* points, int count, const Li
         const Vec2 left = Perp(d);
         for (int k = 0; k < caps; ++k) {
             // Angles strictly between the two edge vertices.
-            const float a = std::numbers::pi_v<float> * static_cast<float>(k + 1) / static_cast<float>(caps + 1);
+            const float a =
+                std::numbers::pi_v<float> * static_cast<float>(k + 1) / static_cast<float>(caps + 1);
             const Vec2 dir = left * std::cos(a) + out * std::sin(a);
             batch.vertex(centre + 1 + k) = {points_[i] + dir * half, c, {u, vMid}};
         }

@@ -23,12 +23,12 @@ struct LineStyle {
 };
 
 class LineMesh {
-public:
+  public:
     /// Appends the strip through `points` (screen pixels) to `batch`. Fewer than two distinct
     /// points draw nothing.
     void Build(RenderBatch& batch, const Vec2* points, int count, const LineStyle& style);
 
-private:
+  private:
     std::vector<Vec2> points_;
     std::vector<float> along_;  // 0..1 along the length
 };

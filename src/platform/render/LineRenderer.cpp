@@ -25,10 +25,13 @@ void LineRenderer::Reflect(Fields<LineRenderer>& f) {
             [](LineRenderer& r, const std::string& p) { r.SetTexture(p); });
 }
 
-void LineRenderer::SetPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(0, count))); }
+void LineRenderer::SetPositionCount(int count) {
+    positions.resize(static_cast<size_t>(std::max(0, count)));
+}
 
 void LineRenderer::SetPosition(int index, Vec3 p) {
-    assert(index >= 0 && index < positionCount() && "SetPosition past positionCount: call SetPositionCount first");
+    assert(index >= 0 && index < positionCount() &&
+           "SetPosition past positionCount: call SetPositionCount first");
     if (index >= 0 && index < positionCount()) positions[static_cast<size_t>(index)] = p;
 }
 
@@ -58,7 +61,8 @@ void LineRenderer::Draw(RenderBatch& batch, const RenderView& view) {
     if (texture_) {
         style.texture = texture_->texture();
         if (!style.texture) return;  // the texture is not readable: draw nothing, as for a sprite
-        const float tw = static_cast<float>(style.texture->width()), th = static_cast<float>(style.texture->height());
+        const float tw = static_cast<float>(style.texture->width()),
+                    th = static_cast<float>(style.texture->height());
         style.u0 = texture_->rect.x / tw;
         style.u1 = (texture_->rect.x + texture_->rect.width) / tw;
         style.v0 = texture_->rect.y / th;

@@ -21,7 +21,8 @@ namespace pepper {
 
 // [SECTION] Content
 
-PEPPER_NAMED_ENUM_CODEC(ParticleShapeType, {"circle", ParticleShapeType::Circle}, {"cone", ParticleShapeType::Cone})
+PEPPER_NAMED_ENUM_CODEC(ParticleShapeType, {"circle", ParticleShapeType::Circle},
+                        {"cone", ParticleShapeType::Cone})
 PEPPER_NAMED_ENUM_CODEC(ParticleSimulationSpace, {"local", ParticleSimulationSpace::Local},
                         {"world", ParticleSimulationSpace::World})
 PEPPER_NAMED_ENUM_CODEC(ParticleStopAction, {"none", ParticleStopAction::None},
@@ -36,10 +37,14 @@ struct FieldCodec<ColorOverLifetime> {
         const std::string base = ctx.place;
         for (auto it = j.begin(); it != j.end(); ++it) {
             ctx.place = base + "/" + it.key();
-            if (it.key() == "start") FieldCodec<Color>::Read(*it, v.start, ctx);
-            else if (it.key() == "end") FieldCodec<Color>::Read(*it, v.end, ctx);
-            else if (it.key() == "enabled") FieldCodec<bool>::Read(*it, v.enabled, ctx);
-            else ctx.Fail("unknown field '" + it.key() + "'");
+            if (it.key() == "start")
+                FieldCodec<Color>::Read(*it, v.start, ctx);
+            else if (it.key() == "end")
+                FieldCodec<Color>::Read(*it, v.end, ctx);
+            else if (it.key() == "enabled")
+                FieldCodec<bool>::Read(*it, v.enabled, ctx);
+            else
+                ctx.Fail("unknown field '" + it.key() + "'");
         }
         ctx.place = base;
     }
@@ -53,10 +58,14 @@ struct FieldCodec<SizeOverLifetime> {
         const std::string base = ctx.place;
         for (auto it = j.begin(); it != j.end(); ++it) {
             ctx.place = base + "/" + it.key();
-            if (it.key() == "start") FieldCodec<float>::Read(*it, v.start, ctx);
-            else if (it.key() == "end") FieldCodec<float>::Read(*it, v.end, ctx);
-            else if (it.key() == "enabled") FieldCodec<bool>::Read(*it, v.enabled, ctx);
-            else ctx.Fail("unknown field '" + it.key() + "'");
+            if (it.key() == "start")
+                FieldCodec<float>::Read(*it, v.start, ctx);
+            else if (it.key() == "end")
+                FieldCodec<float>::Read(*it, v.end, ctx);
+            else if (it.key() == "enabled")
+                FieldCodec<bool>::Read(*it, v.enabled, ctx);
+            else
+                ctx.Fail("unknown field '" + it.key() + "'");
         }
         ctx.place = base;
     }
@@ -108,7 +117,9 @@ void ParticleSystem::Reflect(Fields<ParticleSystem>& f) {
         .Method("Clear", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Clear));
 }
 
-float FloatRange::Pick() const { return min == max ? min : Random::Range(std::min(min, max), std::max(min, max)); }
+float FloatRange::Pick() const {
+    return min == max ? min : Random::Range(std::min(min, max), std::max(min, max));
+}
 
 void ParticleSystem::SetSprite(const std::string& spritePath) {
     spritePath_ = spritePath;
@@ -171,7 +182,9 @@ void ParticleSystem::EnsurePool() {
     }
 }
 
-void ParticleSystem::Emit(int count) { EmitParticles(count); }
+void ParticleSystem::Emit(int count) {
+    EmitParticles(count);
+}
 
 // [SECTION] Simulation
 
@@ -219,9 +232,14 @@ void ParticleSystem::EmitParticles(int count) {
 void ParticleSystem::Finish() {
     playing_ = false;
     switch (stopAction) {
-        case ParticleStopAction::None: break;
-        case ParticleStopAction::Disable: gameObject()->SetActive(false); break;
-        case ParticleStopAction::Destroy: pepper::Destroy(gameObject()); break;
+        case ParticleStopAction::None:
+            break;
+        case ParticleStopAction::Disable:
+            gameObject()->SetActive(false);
+            break;
+        case ParticleStopAction::Destroy:
+            pepper::Destroy(gameObject());
+            break;
     }
 }
 
@@ -312,7 +330,8 @@ void ParticleSystem::Draw(RenderBatch& batch, const RenderView& view) {
         }
         if (c.a <= 0.f) continue;
         float half = p.size * 0.5f;
-        if (sizeOverLifetime.enabled) half *= LerpUnclamped(sizeOverLifetime.start, sizeOverLifetime.end, life);
+        if (sizeOverLifetime.enabled)
+            half *= LerpUnclamped(sizeOverLifetime.start, sizeOverLifetime.end, life);
         if (half <= 0.f) continue;
         const Vec2 centre = toScreen.Apply(p.position);
         Vec2 ex = screenX * half, ey = screenY * half;

@@ -16,8 +16,8 @@ void RenderBatch::Switch(const Texture* texture, BlendMode blend, int extraVerti
     }
 }
 
-void RenderBatch::AddQuad(const Texture* texture, BlendMode blend, const RenderVertex& a, const RenderVertex& b,
-                          const RenderVertex& c, const RenderVertex& d) {
+void RenderBatch::AddQuad(const Texture* texture, BlendMode blend, const RenderVertex& a,
+                          const RenderVertex& b, const RenderVertex& c, const RenderVertex& d) {
     Switch(texture, blend, 4);
     const int base = static_cast<int>(vertices_.size());
     vertices_.push_back(a);
@@ -46,8 +46,8 @@ int RenderBatch::BeginMesh(const Texture* texture, BlendMode blend, int vertexCo
 
 void RenderBatch::Flush() {
     if (device_ && !indices_.empty()) {
-        device_->DrawTriangles(texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                               static_cast<int>(indices_.size()), blend_);
+        device_->DrawTriangles(texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                               indices_.data(), static_cast<int>(indices_.size()), blend_);
         ++drawCalls_;
     }
     vertices_.clear();

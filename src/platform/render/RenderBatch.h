@@ -10,7 +10,7 @@
 namespace pepper {
 
 class RenderBatch {
-public:
+  public:
     explicit RenderBatch(RenderDevice* device = nullptr) : device_(device) {}
     void SetDevice(RenderDevice* device);
     RenderDevice* device() const { return device_; }
@@ -36,7 +36,7 @@ public:
     /// Device calls made since construction (statistics).
     long long drawCalls() const { return drawCalls_; }
 
-private:
+  private:
     void Switch(const Texture* texture, BlendMode blend, int extraVertices);
     static constexpr int MAX_VERTICES = 1 << 15;
     RenderDevice* device_;

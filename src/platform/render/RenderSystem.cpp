@@ -34,8 +34,9 @@ void RenderSystem::AddOverlay(const std::string& name, std::function<void(Render
 }
 
 void RenderSystem::RemoveOverlay(const std::string& name) {
-    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [&](const Overlay& o) { return o.name == name; }),
-                    overlays_.end());
+    overlays_.erase(
+        std::remove_if(overlays_.begin(), overlays_.end(), [&](const Overlay& o) { return o.name == name; }),
+        overlays_.end());
 }
 
 bool RenderSystem::HasOverlay(const std::string& name) const {
@@ -50,8 +51,10 @@ void RenderSystem::Collect(World& world) {
         if (!o.activeInHierarchy()) return;
         for (const auto& c : o.components()) {
             if (!c->enabled()) continue;
-            if (auto* r = dynamic_cast<Renderer*>(c.get())) renderers_.push_back(r);
-            else if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras_.push_back(cam);
+            if (auto* r = dynamic_cast<Renderer*>(c.get()))
+                renderers_.push_back(r);
+            else if (auto* cam = dynamic_cast<Camera*>(c.get()))
+                cameras_.push_back(cam);
         }
         for (const auto& child : o.children()) self(self, *child);
     };
@@ -96,10 +99,13 @@ void RenderSystem::Render() {
     if (!device_) return;
     device_->SetClip(std::nullopt);
 
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     // With no camera clearing first, the frame starts black rather than with the last one.
-    auto first = std::find_if(cameras_.begin(), cameras_.end(), [](const Camera* c) { return c->isActiveAndEnabled(); });
-    if (first == cameras_.end() || (*first)->clearFlags != CameraClearFlags::SolidColor) device_->Clear(Color::Black());
+    auto first = std::find_if(cameras_.begin(), cameras_.end(),
+                              [](const Camera* c) { return c->isActiveAndEnabled(); });
+    if (first == cameras_.end() || (*first)->clearFlags != CameraClearFlags::SolidColor)
+        device_->Clear(Color::Black());
     for (Camera* cam : cameras_) {
         if (!cam->isActiveAndEnabled()) continue;
         if (cam->clearFlags == CameraClearFlags::SolidColor) device_->Clear(cam->backgroundColor);
@@ -121,6 +127,8 @@ void RenderSystem::Render() {
     }
 }
 
-void RenderSystem::UnloadUnused() { SpriteLibrary::UnloadUnused(); }
+void RenderSystem::UnloadUnused() {
+    SpriteLibrary::UnloadUnused();
+}
 
 }  // namespace pepper

@@ -23,7 +23,7 @@ class Renderer;
 class Camera;
 
 class RenderSystem : public EngineModule {
-public:
+  public:
     RenderSystem();
     ~RenderSystem() override;
 
@@ -48,7 +48,7 @@ public:
     int drawnLastFrame() const { return drawnLastFrame_; }
     long long drawCalls() const { return batch_.drawCalls(); }
 
-private:
+  private:
     struct Overlay {
         std::string name;
         std::function<void(RenderDevice&)> draw;

@@ -41,7 +41,9 @@ struct RenderView {
     }
     Vec2 ScreenCentre() const { return {width * 0.5f, height * 0.5f}; }
     /// True when an axis-aligned screen box [lo, hi] touches the screen.
-    bool Overlaps(Vec2 lo, Vec2 hi) const { return hi.x >= 0 && hi.y >= 0 && lo.x <= width && lo.y <= height; }
+    bool Overlaps(Vec2 lo, Vec2 hi) const {
+        return hi.x >= 0 && hi.y >= 0 && lo.x <= width && lo.y <= height;
+    }
 };
 
 }  // namespace pepper

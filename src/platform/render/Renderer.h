@@ -13,7 +13,7 @@ namespace pepper {
 class RenderBatch;
 
 class Renderer : public Component {
-public:
+  public:
     /// Sorting layer name (see SortingLayers); unknown names draw as "Default".
     std::string sortingLayer = "Default";
     /// Order within the sorting layer; higher draws later (in front).
@@ -31,11 +31,11 @@ public:
     /// Makes sure the world has a render system (it advances and draws renderers).
     void Awake() override;
 
-protected:
+  protected:
     /// The transform's drawn placement (render offsets included) as a world-space affine map.
     Affine2 RenderPlacement() const;
 
-private:
+  private:
     mutable int layerIndex_ = 0;
     mutable unsigned layerGeneration_ = 0;
     mutable std::string layerName_;

@@ -17,7 +17,8 @@ void ReflectSorting(Fields<T>& f) {
 
 /// Reads an enum written as one of `names` (case as listed) or as its integer value.
 template <class E, size_t N>
-void ReadNamedEnum(const nlohmann::json& j, E& v, LoadContext& ctx, const std::pair<const char*, E> (&names)[N]) {
+void ReadNamedEnum(const nlohmann::json& j, E& v, LoadContext& ctx,
+                   const std::pair<const char*, E> (&names)[N]) {
     if (j.is_number_integer()) {
         const int i = j.get<int>();
         if (i < 0 || i >= static_cast<int>(N)) ctx.Fail("value out of range");
@@ -36,14 +37,14 @@ void ReadNamedEnum(const nlohmann::json& j, E& v, LoadContext& ctx, const std::p
     ctx.Fail("unknown value '" + s + "' (expected one of: " + known + ")");
 }
 
-#define PEPPER_NAMED_ENUM_CODEC(Type, ...)                                                      \
-    template <>                                                                                 \
-    struct FieldCodec<Type> {                                                                   \
-        static void Read(const nlohmann::json& j, Type& v, LoadContext& ctx) {                  \
-            static constexpr std::pair<const char*, Type> NAMES[] = {__VA_ARGS__};              \
-            ReadNamedEnum(j, v, ctx, NAMES);                                                    \
-        }                                                                                       \
-        static void Copy(const Type& from, Type& to, CopyContext&) { to = from; }               \
+#define PEPPER_NAMED_ENUM_CODEC(Type, ...)                                         \
+    template <>                                                                    \
+    struct FieldCodec<Type> {                                                      \
+        static void Read(const nlohmann::json& j, Type& v, LoadContext& ctx) {     \
+            static constexpr std::pair<const char*, Type> NAMES[] = {__VA_ARGS__}; \
+            ReadNamedEnum(j, v, ctx, NAMES);                                       \
+        }                                                                          \
+        static void Copy(const Type& from, Type& to, CopyContext&) { to = from; }  \
     };
 
 /// A range: a number (both ends), [min, max] or {"min": a, "max": b}.
@@ -59,9 +60,12 @@ struct FieldCodec<FloatRange> {
         } else if (j.is_object()) {
             for (auto it = j.begin(); it != j.end(); ++it) {
                 if (!it->is_number()) ctx.Fail("expected a number for '" + it.key() + "'");
-                if (it.key() == "min") v.min = it->get<float>();
-                else if (it.key() == "max") v.max = it->get<float>();
-                else ctx.Fail("unknown field '" + it.key() + "'");
+                if (it.key() == "min")
+                    v.min = it->get<float>();
+                else if (it.key() == "max")
+                    v.max = it->get<float>();
+                else
+                    ctx.Fail("unknown field '" + it.key() + "'");
             }
         } else {
             ctx.Fail("expected a number, [min, max] or {\"min\", \"max\"}");

@@ -23,13 +23,18 @@ namespace {
 
 class SdlTexture;
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f));
+}
 
 SDL_BlendMode ToSdl(BlendMode b) {
     switch (b) {
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
-        case BlendMode::Alpha: break;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::Alpha:
+            break;
     }
     return SDL_BLENDMODE_BLEND;
 }
@@ -53,7 +58,7 @@ struct SdlRenderDevice::State {
 namespace {
 
 class SdlTexture final : public Texture {
-public:
+  public:
     SdlTexture(std::shared_ptr<SdlRenderDevice::State> state, SDL_Texture* handle, int w, int h, bool opaque,
                SDL_Surface* source = nullptr)
         : state_(std::move(state)), handle_(handle), width_(w), height_(h), opaque_(opaque), source_(source) {
@@ -93,7 +98,7 @@ public:
         return nearest_;
     }
 
-private:
+  private:
     std::shared_ptr<SdlRenderDevice::State> state_;
     SDL_Texture* handle_;
     int width_, height_;
@@ -107,7 +112,8 @@ bool AllOpaque(const SDL_Surface* s) {
     if (s->format->BytesPerPixel != 4) return false;  // paletted and packed formats: assume not
     const Uint32 mask = s->format->Amask;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if ((row[x] & mask) != mask) return false;
     }
@@ -128,7 +134,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateHeadless(int width, int 
     auto state = std::make_shared<State>();
     state->width = std::max(1, width);
     state->height = std::max(1, height);
-    state->surface = SDL_CreateRGBSurfaceWithFormat(0, state->width, state->height, 32, SDL_PIXELFORMAT_ARGB8888);
+    state->surface =
+        SDL_CreateRGBSurfaceWithFormat(0, state->width, state->height, 32, SDL_PIXELFORMAT_ARGB8888);
     assert(state->surface && "out of memory for the off-screen surface");
     state->renderer = SDL_CreateSoftwareRenderer(state->surface);
     assert(state->renderer && "SDL could not make a software renderer");
@@ -169,11 +176,21 @@ SdlRenderDevice::~SdlRenderDevice() {
     state_->surface = nullptr;
 }
 
-int SdlRenderDevice::width() const { return state_->width; }
-int SdlRenderDevice::height() const { return state_->height; }
-bool SdlRenderDevice::isSoftware() const { return state_->software; }
-bool SdlRenderDevice::isHeadless() const { return state_->surface != nullptr; }
-SDL_Renderer* SdlRenderDevice::renderer() const { return state_->renderer; }
+int SdlRenderDevice::width() const {
+    return state_->width;
+}
+int SdlRenderDevice::height() const {
+    return state_->height;
+}
+bool SdlRenderDevice::isSoftware() const {
+    return state_->software;
+}
+bool SdlRenderDevice::isHeadless() const {
+    return state_->surface != nullptr;
+}
+SDL_Renderer* SdlRenderDevice::renderer() const {
+    return state_->renderer;
+}
 
 void SdlRenderDevice::Resize() {
     if (!state_->window) return;
@@ -186,10 +203,12 @@ void SdlRenderDevice::Resize() {
     if (state_->frame) SDL_DestroyTexture(state_->frame);
     state_->frame = nullptr;
     if (SDL_RenderTargetSupported(state_->renderer)) {
-        state_->frame = SDL_CreateTexture(state_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        state_->frame =
+            SDL_CreateTexture(state_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (state_->frame) SDL_SetRenderTarget(state_->renderer, state_->frame);
     }
-    if (!state_->frame) Log::Warning("The renderer has no off-screen target: screenshots of a window may be blank");
+    if (!state_->frame)
+        Log::Warning("The renderer has no off-screen target: screenshots of a window may be blank");
 }
 
 void SdlRenderDevice::Prepare(SDL_Texture* t, int width, int height) const {
@@ -211,7 +230,8 @@ std::shared_ptr<Texture> SdlRenderDevice::LoadTexture(const std::string& file) {
     // The software renderer blends fastest between surfaces of one layout: give every image the
     // frame's own (a swizzling blit per pixel costs more than the conversion once).
     if (state_->software && image->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        const SDL_PixelFormatEnum target = image->format->Amask ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+        const SDL_PixelFormatEnum target =
+            image->format->Amask ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
         if (image->format->format != target) {
             if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, target, 0)) {
                 SDL_FreeSurface(image);
@@ -247,8 +267,8 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(int width, int height, c
             return nullptr;
         }
         if (rgbaPixels)
-            SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA8888, rgbaPixels, width * 4, SDL_PIXELFORMAT_ARGB8888,
-                              image->pixels, image->pitch);
+            SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA8888, rgbaPixels, width * 4,
+                              SDL_PIXELFORMAT_ARGB8888, image->pixels, image->pitch);
         SDL_Texture* t = SDL_CreateTextureFromSurface(state_->renderer, image);
         if (!t) {
             SDL_FreeSurface(image);
@@ -258,7 +278,8 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(int width, int height, c
         Prepare(t, width, height);
         return std::make_shared<SdlTexture>(state_, t, width, height, opaque, image);
     }
-    SDL_Texture* t = SDL_CreateTexture(state_->renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* t = SDL_CreateTexture(state_->renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC,
+                                       width, height);
     if (!t) {
         Log::Warning("Could not make a {}x{} texture: {}", width, height, SDL_GetError());
         return nullptr;
@@ -285,7 +306,8 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, const RenderVertex* 
         // An opaque image drawn opaquely needs no blending, which the software renderer skips.
         SDL_BlendMode mode = ToSdl(blend);
         if (blend == BlendMode::Alpha && t->opaque() &&
-            std::all_of(vertices, vertices + vertexCount, [](const RenderVertex& v) { return v.color.a >= 1.f; }))
+            std::all_of(vertices, vertices + vertexCount,
+                        [](const RenderVertex& v) { return v.color.a >= 1.f; }))
             mode = SDL_BLENDMODE_NONE;
         SDL_SetTextureBlendMode(handle, mode);
     } else {
@@ -302,7 +324,8 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, const RenderVertex* 
     if (state_->software && texture && indices)
         DrawSoftwareQuads(texture, indices, indexCount);
     else
-        SDL_RenderGeometry(state_->renderer, handle, v.data(), vertexCount, indices, indices ? indexCount : 0);
+        SDL_RenderGeometry(state_->renderer, handle, v.data(), vertexCount, indices,
+                           indices ? indexCount : 0);
     triangles_ += (indices ? indexCount : vertexCount) / 3;
 }
 
@@ -317,7 +340,9 @@ namespace {
 
 constexpr float UV_EPSILON = 1e-4f;
 
-bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool SameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 struct QuadCopy {
     SDL_Rect src;
@@ -355,7 +380,8 @@ bool AsQuadCopy(const SDL_Vertex* v, const int* k, int textureWidth, int texture
     auto at = [](const SDL_Vertex* p) { return Vec2{p->position.x, p->position.y}; };
     const Vec2 o = at(origin), eU = at(alongU) - o, eV = at(alongV) - o;
     const float w = eU.Length(), h = eV.Length();
-    if (w < 1.f || h < 1.f || (o + eU + eV - at(far)).Length() > 0.5f || std::fabs(Dot(eU, eV)) > 1e-3f * w * h)
+    if (w < 1.f || h < 1.f || (o + eU + eV - at(far)).Length() > 0.5f ||
+        std::fabs(Dot(eU, eV)) > 1e-3f * w * h)
         return false;
     if (eU.x > 0 && std::fabs(eU.y) < 1e-3f * w && eV.y > 0 && std::fabs(eV.x) < 1e-3f * h) return false;
 
@@ -369,8 +395,8 @@ bool AsQuadCopy(const SDL_Vertex* v, const int* k, int textureWidth, int texture
     const float angle = std::atan2(eU.y, eU.x);
     const Vec2 down{-std::sin(angle), std::cos(angle)};
     const Vec2 centre = o + (eU + eV) * 0.5f;
-    out.src = {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)), static_cast<int>(std::lround(sw)),
-               static_cast<int>(std::lround(sh))};
+    out.src = {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+               static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
     out.dst = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     out.angle = static_cast<double>(angle * RAD2DEG);
     out.flip = Dot(eV, down) < 0;
@@ -389,7 +415,8 @@ void SdlRenderDevice::DrawSoftwareQuads(const Texture* texture, const int* indic
     auto flush = [&] {
         if (pending.empty()) return;
         SDL_RenderGeometry(state_->renderer, t->handle(), state_->scratch.data(),
-                           static_cast<int>(state_->scratch.size()), pending.data(), static_cast<int>(pending.size()));
+                           static_cast<int>(state_->scratch.size()), pending.data(),
+                           static_cast<int>(pending.size()));
         pending.clear();
     };
     int i = 0;
@@ -398,7 +425,8 @@ void SdlRenderDevice::DrawSoftwareQuads(const Texture* texture, const int* indic
         const int* k = indices + i;
         // Quads come as triangles (a, b, c) and (a, c, d), as RenderBatch makes them.
         SDL_Texture* nearest = nullptr;
-        if (k[3] == k[0] && k[4] == k[2] && AsQuadCopy(state_->scratch.data(), k, t->width(), t->height(), copy) &&
+        if (k[3] == k[0] && k[4] == k[2] &&
+            AsQuadCopy(state_->scratch.data(), k, t->width(), t->height(), copy) &&
             (nearest = t->nearest())) {
             flush();  // what came before is drawn first
             SDL_SetTextureColorMod(nearest, copy.color.r, copy.color.g, copy.color.b);
@@ -419,7 +447,8 @@ void SdlRenderDevice::SetClip(std::optional<Rect> clip) {
         SDL_RenderSetClipRect(state_->renderer, nullptr);
         return;
     }
-    const int x0 = static_cast<int>(std::floor(clip->xMin())), y0 = static_cast<int>(std::floor(clip->yMin()));
+    const int x0 = static_cast<int>(std::floor(clip->xMin())),
+              y0 = static_cast<int>(std::floor(clip->yMin()));
     const int x1 = static_cast<int>(std::ceil(clip->xMax())), y1 = static_cast<int>(std::ceil(clip->yMax()));
     // An empty rectangle would switch clipping off in SDL; a 0-sized clip must hide everything.
     SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
@@ -447,7 +476,8 @@ void SdlRenderDevice::Present() {
 
 std::vector<uint32_t> SdlRenderDevice::ReadPixels() {
     std::vector<uint32_t> out(static_cast<size_t>(state_->width) * static_cast<size_t>(state_->height));
-    if (SDL_RenderReadPixels(state_->renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, out.data(), state_->width * 4) != 0) {
+    if (SDL_RenderReadPixels(state_->renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, out.data(),
+                             state_->width * 4) != 0) {
         Log::Warning("Could not read the frame back: {}", SDL_GetError());
         std::fill(out.begin(), out.end(), 0u);
     }

@@ -10,9 +10,11 @@ const Texture* Sprite::texture() const {
     return SpriteLibrary::TextureFor(*this);
 }
 
-std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit, Vec2 pivot) {
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit,
+                                            Vec2 pivot) {
     auto s = std::make_shared<Sprite>();
-    if (texture) s->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    if (texture)
+        s->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     s->pivot = pivot;
     s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 128.f;
     s->texture_ = std::move(texture);

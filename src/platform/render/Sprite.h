@@ -18,7 +18,7 @@ struct SpriteBorder {
 };
 
 class Sprite {
-public:
+  public:
     /// Content path ("player/body": below assets/sprites, without extension); empty when made in code.
     std::string path;
     /// Pixels within the texture, from its top-left corner.
@@ -38,7 +38,7 @@ public:
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit = 128.f,
                                                Vec2 pivot = {0.5f, 0.5f});
 
-private:
+  private:
     friend class SpriteLibrary;
     std::string file_;  // the image, for sprites from content
     mutable std::shared_ptr<Texture> texture_;

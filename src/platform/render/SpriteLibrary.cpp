@@ -64,7 +64,8 @@ void ReadSidecar(const std::string& path, Sprite& s) {
         }
         if (j.contains("border")) {
             const auto& b = j.at("border");
-            s.border = {b.at(0).get<float>(), b.at(1).get<float>(), b.at(2).get<float>(), b.at(3).get<float>()};
+            s.border = {b.at(0).get<float>(), b.at(1).get<float>(), b.at(2).get<float>(),
+                        b.at(3).get<float>()};
         }
     } catch (const std::exception& e) {
         Log::Warning("Bad sprite settings in {}: {}", shown, e.what());
@@ -73,7 +74,9 @@ void ReadSidecar(const std::string& path, Sprite& s) {
 
 }  // namespace
 
-std::filesystem::path SpriteLibrary::ImageFile(const std::string& path) { return FindImage(Normalise(path)); }
+std::filesystem::path SpriteLibrary::ImageFile(const std::string& path) {
+    return FindImage(Normalise(path));
+}
 
 bool SpriteLibrary::Exists(const std::string& path) {
     return ReadPngSize(FindImage(Normalise(path)).string()).has_value();
@@ -109,7 +112,9 @@ void SpriteLibrary::SetDevice(RenderDevice* device) {
         if (s) s->texture_.reset();
 }
 
-RenderDevice* SpriteLibrary::device() { return state().device; }
+RenderDevice* SpriteLibrary::device() {
+    return state().device;
+}
 
 void SpriteLibrary::DeviceGone(const RenderDevice* device) {
     if (state().device == device) SetDevice(nullptr);
@@ -151,6 +156,8 @@ bool SpriteLibrary::IsCached(const std::string& path) {
     return it != state().sprites.end() && it->second;
 }
 
-void SpriteLibrary::Clear() { state().sprites.clear(); }
+void SpriteLibrary::Clear() {
+    state().sprites.clear();
+}
 
 }  // namespace pepper

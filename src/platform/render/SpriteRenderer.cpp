@@ -9,11 +9,14 @@
 
 namespace pepper {
 
-PEPPER_NAMED_ENUM_CODEC(SpriteDrawMode, {"simple", SpriteDrawMode::Simple}, {"sliced", SpriteDrawMode::Sliced})
+PEPPER_NAMED_ENUM_CODEC(SpriteDrawMode, {"simple", SpriteDrawMode::Simple},
+                        {"sliced", SpriteDrawMode::Sliced})
 
 namespace {
 constexpr const char* MAIN_COLOR = "_Color";
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 }  // namespace
 
 void SpriteRenderer::Reflect(Fields<SpriteRenderer>& f) {
@@ -56,7 +59,9 @@ Color SpriteRenderer::GetMaterialColor(const std::string& property) const {
     return property == otherPropertyName_ ? otherPropertyColor_ : Color::White();
 }
 
-Color SpriteRenderer::drawnColor() const { return Multiply(color, materialColor_); }
+Color SpriteRenderer::drawnColor() const {
+    return Multiply(color, materialColor_);
+}
 
 Vec2 SpriteRenderer::DrawnSize() const {
     if (!sprite_) return {};

@@ -17,7 +17,7 @@ class Sprite;
 enum class SpriteDrawMode { Simple, Sliced };
 
 class SpriteRenderer : public Renderer, public ColorTarget, public SpriteTarget {
-public:
+  public:
     static constexpr const char* TYPE_NAME = "SpriteRenderer";
     static void Reflect(Fields<SpriteRenderer>& f);
 
@@ -53,7 +53,7 @@ public:
 
     void Draw(RenderBatch& batch, const RenderView& view) override;
 
-private:
+  private:
     Vec2 DrawnSize() const;
     std::string spritePath_;
     std::shared_ptr<const Sprite> sprite_;

@@ -28,10 +28,13 @@ void TrailRenderer::Reflect(Fields<TrailRenderer>& f) {
         .Method("Clear", &TrailRenderer::Clear);
 }
 
-void TrailRenderer::Clear() { points_.clear(); }
+void TrailRenderer::Clear() {
+    points_.clear();
+}
 
 Vec3 TrailRenderer::GetPosition(int index) const {
-    return index >= 0 && index < positionCount() ? Vec3(points_[static_cast<size_t>(index)].position) : Vec3{};
+    return index >= 0 && index < positionCount() ? Vec3(points_[static_cast<size_t>(index)].position)
+                                                 : Vec3{};
 }
 
 void TrailRenderer::SetTexture(const std::string& spritePath) {
@@ -41,8 +44,8 @@ void TrailRenderer::SetTexture(const std::string& spritePath) {
 
 void TrailRenderer::Advance(float dt, float unscaledDt) {
     clock_ += useUnscaledTime ? unscaledDt : dt;
-    const auto alive = std::find_if(points_.begin(), points_.end(),
-                                    [&](const Point& p) { return clock_ - p.birth < time; });
+    const auto alive =
+        std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return clock_ - p.birth < time; });
     points_.erase(points_.begin(), alive);
     if (!emitting) return;
     const Vec2 here = RenderPlacement().origin;
@@ -59,7 +62,8 @@ void TrailRenderer::Draw(RenderBatch& batch, const RenderView& view) {
     // Newest first: the strip starts at the object.
     screen_.clear();
     if (emitting) screen_.push_back(view.ToScreen(RenderPlacement().origin));
-    for (auto it = points_.rbegin(); it != points_.rend(); ++it) screen_.push_back(view.ToScreen(it->position));
+    for (auto it = points_.rbegin(); it != points_.rend(); ++it)
+        screen_.push_back(view.ToScreen(it->position));
 
     LineStyle style;
     style.startWidth = startWidth * widthMultiplier * view.pixelsPerUnit;
@@ -71,7 +75,8 @@ void TrailRenderer::Draw(RenderBatch& batch, const RenderView& view) {
     if (texture_) {
         style.texture = texture_->texture();
         if (!style.texture) return;
-        const float tw = static_cast<float>(style.texture->width()), th = static_cast<float>(style.texture->height());
+        const float tw = static_cast<float>(style.texture->width()),
+                    th = static_cast<float>(style.texture->height());
         style.u0 = texture_->rect.x / tw;
         style.u1 = (texture_->rect.x + texture_->rect.width) / tw;
         style.v0 = texture_->rect.y / th;

@@ -18,7 +18,7 @@ class Fields;
 class Sprite;
 
 class TrailRenderer : public Renderer {
-public:
+  public:
     static constexpr const char* TYPE_NAME = "TrailRenderer";
     static void Reflect(Fields<TrailRenderer>& f);
 
@@ -49,7 +49,7 @@ public:
     void Advance(float dt, float unscaledDt) override;
     void Draw(RenderBatch& batch, const RenderView& view) override;
 
-private:
+  private:
     struct Point {
         Vec2 position;
         float birth;

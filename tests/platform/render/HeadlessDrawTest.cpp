@@ -29,7 +29,7 @@ struct TintCase {
 constexpr TintCase kTintCases[] = {
     {RED, Color::White(), RED},
     {Color::White(), GREEN, GREEN},
-    {{1, 1, 0, 1}, {0, 1, 1, 1}, GREEN},  // yellow tint × cyan material
+    {{1, 1, 0, 1}, {0, 1, 1, 1}, GREEN},         // yellow tint × cyan material
     {Color::White(), {1, 1, 1, 0}, BACKGROUND},  // a transparent material hides the sprite
 };
 
@@ -44,7 +44,8 @@ TEST(HeadlessDrawTest, SpriteShowsItsTintTimesMaterialColourWhereItStands) {
         const auto px = scene.Frame();
         const auto [x, y] = HeadlessScene::ScreenOf(2, 1);
         for (auto [dx, dy] : {std::pair{0, 0}, {-3, -3}, {3, 3}, {-3, 3}})
-            EXPECT_TRUE(Near(PixelAt(px, W, x + dx, y + dy), c.shown)) << "inside the sprite, offset " << dx << "," << dy;
+            EXPECT_TRUE(Near(PixelAt(px, W, x + dx, y + dy), c.shown))
+                << "inside the sprite, offset " << dx << "," << dy;
         EXPECT_TRUE(Near(PixelAt(px, W, x + 8, y), BACKGROUND)) << "right of the sprite";
         EXPECT_TRUE(Near(PixelAt(px, W, W / 2, HeadlessScene::HEIGHT / 2), BACKGROUND)) << "at the origin";
     }
@@ -87,14 +88,10 @@ struct TurnCase {
 };
 constexpr Color WHITE = Color::White();
 const TurnCase kTurnCases[] = {
-    {0, false, false, RED, GREEN, BLUE, WHITE},
-    {0, true, false, GREEN, RED, WHITE, BLUE},
-    {0, false, true, BLUE, WHITE, RED, GREEN},
-    {90, false, false, GREEN, WHITE, RED, BLUE},
-    {90, true, false, RED, BLUE, GREEN, WHITE},
-    {180, false, false, WHITE, BLUE, GREEN, RED},
-    {180, false, true, GREEN, RED, WHITE, BLUE},
-    {-90, false, false, BLUE, RED, WHITE, GREEN},
+    {0, false, false, RED, GREEN, BLUE, WHITE},  {0, true, false, GREEN, RED, WHITE, BLUE},
+    {0, false, true, BLUE, WHITE, RED, GREEN},   {90, false, false, GREEN, WHITE, RED, BLUE},
+    {90, true, false, RED, BLUE, GREEN, WHITE},  {180, false, false, WHITE, BLUE, GREEN, RED},
+    {180, false, true, GREEN, RED, WHITE, BLUE}, {-90, false, false, BLUE, RED, WHITE, GREEN},
 };
 
 TEST(HeadlessDrawTest, TurnedAndMirroredSpritesShowTheirQuartersWhereTheTurnTakesThem) {
@@ -103,15 +100,16 @@ TEST(HeadlessDrawTest, TurnedAndMirroredSpritesShowTheirQuartersWhereTheTurnTake
         std::vector<uint32_t> texels(20 * 20);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 20; ++x)
-                texels[static_cast<size_t>(y * 20 + x)] = y < 10 ? (x < 10 ? 0xff0000ffu : 0x00ff00ffu)
-                                                                 : (x < 10 ? 0x0000ffffu : 0xffffffffu);
+                texels[static_cast<size_t>(y * 20 + x)] =
+                    y < 10 ? (x < 10 ? 0xff0000ffu : 0x00ff00ffu) : (x < 10 ? 0x0000ffffu : 0xffffffffu);
         auto* sr = scene.world.CreateObject("Quarters")->AddComponent<SpriteRenderer>();
         sr->SetSprite(Sprite::FromTexture(scene.device->CreateTexture(20, 20, texels.data()), 10.f));
         sr->transform()->SetLocalAngle(c.angle);
         sr->flipX = c.flipX;
         sr->flipY = c.flipY;
         const auto px = scene.Frame();
-        SCOPED_TRACE(testing::Message() << "angle " << c.angle << " flipX " << c.flipX << " flipY " << c.flipY);
+        SCOPED_TRACE(testing::Message()
+                     << "angle " << c.angle << " flipX " << c.flipX << " flipY " << c.flipY);
         auto at = [&](float x, float y) {
             auto [sx, sy] = HeadlessScene::ScreenOf(x, y);
             return PixelAt(px, W, sx, sy);
@@ -151,7 +149,8 @@ TEST(HeadlessDrawTest, OverlappingSpritesShowTheOneSortedLast) {
     auto* red = add("Red", 0xff0000ffu);
     auto* green = add("Green", 0x00ff00ffu);
     const auto [x, y] = HeadlessScene::ScreenOf(0, 0);
-    EXPECT_TRUE(Near(PixelAt(scene.Frame(), W, x, y), GREEN)) << "same layer and order: later in the hierarchy";
+    EXPECT_TRUE(Near(PixelAt(scene.Frame(), W, x, y), GREEN))
+        << "same layer and order: later in the hierarchy";
     red->orderInLayer = 1;
     EXPECT_TRUE(Near(PixelAt(scene.Frame(), W, x, y), RED)) << "higher order in layer";
     green->sortingLayer = "FX";
@@ -165,10 +164,10 @@ struct SliceCase {
     Color shown;
 };
 constexpr SliceCase kSliceCases[] = {
-    {SpriteDrawMode::Sliced, 65, RED},     // inside the 10 px left border
-    {SpriteDrawMode::Sliced, 75, GREEN},   // past it: the border kept its size
-    {SpriteDrawMode::Sliced, 135, RED},    // right border
-    {SpriteDrawMode::Simple, 75, RED},     // stretched, the border grows to 26 px
+    {SpriteDrawMode::Sliced, 65, RED},    // inside the 10 px left border
+    {SpriteDrawMode::Sliced, 75, GREEN},  // past it: the border kept its size
+    {SpriteDrawMode::Sliced, 135, RED},   // right border
+    {SpriteDrawMode::Simple, 75, RED},    // stretched, the border grows to 26 px
     {SpriteDrawMode::Simple, 100, GREEN},
 };
 
@@ -185,9 +184,12 @@ TEST(HeadlessDrawTest, SlicedSpriteKeepsItsBordersAndStretchesItsCentre) {
         auto* sr = scene.world.CreateObject("Platform")->AddComponent<SpriteRenderer>();
         sr->SetSprite(sprite);
         sr->drawMode = c.mode;
-        if (c.mode == SpriteDrawMode::Sliced) sr->size = {8, 4};
-        else sr->transform()->SetLocalScale({8.f / 3.f, 4.f / 3.f, 1});
-        SCOPED_TRACE(testing::Message() << (c.mode == SpriteDrawMode::Sliced ? "sliced" : "simple") << " x " << c.x);
+        if (c.mode == SpriteDrawMode::Sliced)
+            sr->size = {8, 4};
+        else
+            sr->transform()->SetLocalScale({8.f / 3.f, 4.f / 3.f, 1});
+        SCOPED_TRACE(testing::Message()
+                     << (c.mode == SpriteDrawMode::Sliced ? "sliced" : "simple") << " x " << c.x);
         const auto px = scene.Frame();
         EXPECT_TRUE(Near(PixelAt(px, W, c.x, 50), c.shown, 40));
         EXPECT_TRUE(Near(PixelAt(px, W, 100, 27), BACKGROUND)) << "above the 4-unit height";
@@ -201,10 +203,9 @@ struct LineCase {
     bool covered;
 };
 constexpr LineCase kLineCases[] = {
-    {0, 100, 80, true}, {0, 100, 78, true}, {0, 100, 85, false},
-    {0, 57, 80, false},  // past the square end
-    {8, 57, 80, true},   // inside the round cap
-    {8, 57, 76, false},  // beside the cap
+    {0, 100, 80, true}, {0, 100, 78, true}, {0, 100, 85, false}, {0, 57, 80, false},  // past the square end
+    {8, 57, 80, true},                                                                // inside the round cap
+    {8, 57, 76, false},                                                               // beside the cap
 };
 
 TEST(HeadlessDrawTest, LineCoversItsWidthBetweenItsPoints) {
@@ -233,7 +234,8 @@ TEST(HeadlessDrawTest, LineBlendsItsColoursAndFollowsItsObjectInLocalSpace) {
     line->startColor = RED;
     line->endColor = BLUE;
     const auto px = scene.Frame();
-    const auto left = PixelAt(px, W, 62, 60), right = PixelAt(px, W, 138, 60), middle = PixelAt(px, W, 100, 60);
+    const auto left = PixelAt(px, W, 62, 60), right = PixelAt(px, W, 138, 60),
+               middle = PixelAt(px, W, 100, 60);
     EXPECT_GT(left.r, 200);
     EXPECT_LT(left.b, 60);
     EXPECT_GT(right.b, 200);
@@ -278,7 +280,8 @@ TEST(HeadlessDrawTest, MissingSpriteWarnsOnceAndDrawsNothing) {
     int warnings = 0;
     for (const auto& line : log.Lines()) warnings += line.text.find("nope/missing") != std::string::npos;
     EXPECT_EQ(warnings, 1);
-    for (uint32_t p : px) ASSERT_TRUE(Near({int(p >> 24), int((p >> 16) & 0xff), int((p >> 8) & 0xff)}, BACKGROUND));
+    for (uint32_t p : px)
+        ASSERT_TRUE(Near({int(p >> 24), int((p >> 16) & 0xff), int((p >> 8) & 0xff)}, BACKGROUND));
 }
 
 TEST(HeadlessDrawTest, SavedPngReadsBackPixelForPixel) {
@@ -328,8 +331,10 @@ struct EnvironmentOverride {
         setenv(name, value, 1);
     }
     ~EnvironmentOverride() {
-        if (saved_) setenv(name_, saved_->c_str(), 1);
-        else unsetenv(name_);
+        if (saved_)
+            setenv(name_, saved_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
     const char* name_;
     std::optional<std::string> saved_;

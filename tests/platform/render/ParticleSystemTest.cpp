@@ -16,7 +16,7 @@ namespace {
 constexpr double DT = 0.125;
 
 class ParticleSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Random::Seed(7); }
     ParticleSystem* Make(World& world, const char* name = "Burst", Transform* parent = nullptr) {
         auto* ps = world.CreateObject(name, parent)->AddComponent<ParticleSystem>();
@@ -218,7 +218,8 @@ TEST_F(ParticleSystemTest, ReadsFromContentWithNamedValuesAndRanges) {
     ASSERT_EQ(ps->bursts.size(), 1u);
     EXPECT_EQ(ps->bursts[0].count, 12);
 
-    const char* bad = R"({"name": "Bad", "components": [{"type": "ParticleSystem", "simulationSpace": "galaxy"}]})";
+    const char* bad =
+        R"({"name": "Bad", "components": [{"type": "ParticleSystem", "simulationSpace": "galaxy"}]})";
     ContentBuilder badBuilder(world, false, "Particles/Bad.json");
     try {
         badBuilder.BuildTemplate(ContentBuilder::Parse(bad, "Particles/Bad.json"));

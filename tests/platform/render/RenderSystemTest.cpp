@@ -13,11 +13,12 @@ namespace pepper {
 namespace {
 
 class RenderSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { SortingLayers::Set({"Background", "Default", "Characters", "FX"}); }
     void TearDown() override { SortingLayers::Load(Assets::root() / "project" / "sorting.json"); }
 
-    SpriteRenderer* Add(World& world, const char* name, const char* layer, int order, Transform* parent = nullptr) {
+    SpriteRenderer* Add(World& world, const char* name, const char* layer, int order,
+                        Transform* parent = nullptr) {
         auto* r = world.CreateObject(name, parent)->AddComponent<SpriteRenderer>();
         r->sortingLayer = layer;
         r->orderInLayer = order;
@@ -42,12 +43,14 @@ TEST_F(RenderSystemTest, DrawOrderIsSortingLayerThenOrderInLayerThenHierarchy) {
     Add(world, "early", "Default", -1);
     Add(world, "hero", "Characters", 0);
     auto* sibling = Add(world, "sibling", "Default", 0);
-    EXPECT_EQ(NamesOf(rs.SortedRenderers()), (Names{"back", "early", "parent", "child", "sibling", "hero", "fx"}));
+    EXPECT_EQ(NamesOf(rs.SortedRenderers()),
+              (Names{"back", "early", "parent", "child", "sibling", "hero", "fx"}));
 
     // Hierarchy order is the tree's, not creation order: moving an object moves its renderer.
     sibling->transform()->SetParent(parent->transform(), true);
     sibling->transform()->SetAsFirstSibling();
-    EXPECT_EQ(NamesOf(rs.SortedRenderers()), (Names{"back", "early", "parent", "sibling", "child", "hero", "fx"}));
+    EXPECT_EQ(NamesOf(rs.SortedRenderers()),
+              (Names{"back", "early", "parent", "sibling", "child", "hero", "fx"}));
 
     // Inactive objects and disabled renderers are not drawn.
     world.Find("hero")->SetActive(false);
@@ -91,7 +94,8 @@ TEST_F(RenderSystemTest, OverlaysRunAfterTheCamerasInOrderAndOnlyWithADevice) {
     rs.AddOverlay("debug", fill("debug", {0, 1, 0, 1}), 100);
     auto px = scene.Frame();
     EXPECT_EQ(calls, (Names{"canvas", "imgui", "debug"})) << "by order, then as added";
-    EXPECT_TRUE(test::Near(test::PixelAt(px, test::HeadlessScene::WIDTH, 5, 5), {0, 1, 0, 1})) << "drawn over the camera";
+    EXPECT_TRUE(test::Near(test::PixelAt(px, test::HeadlessScene::WIDTH, 5, 5), {0, 1, 0, 1}))
+        << "drawn over the camera";
 
     calls.clear();
     rs.AddOverlay("canvas", fill("canvas2", {1, 0, 0, 1}), 200);  // same name: replaced

@@ -27,7 +27,9 @@ inline Rgb PixelAt(const std::vector<uint32_t>& px, int width, int x, int y) {
 
 /// True when `p` is within `tolerance` of `c` (0..1 per channel) on every channel.
 inline bool Near(Rgb p, Color c, int tolerance = 12) {
-    auto close = [&](int v, float f) { return std::abs(v - static_cast<int>(f * 255.f + 0.5f)) <= tolerance; };
+    auto close = [&](int v, float f) {
+        return std::abs(v - static_cast<int>(f * 255.f + 0.5f)) <= tolerance;
+    };
     return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
 }
 
