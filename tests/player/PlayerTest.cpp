@@ -108,7 +108,9 @@ TEST_F(PlayerTest, WallImpactsShakeByTheVelocityChange) {
         hit.transform = wall->transform();
         player->OnCollisionEnter2D(hit);
         ASSERT_EQ(camera->shakes.size(), c.shakes) << c.name;
-        if (c.shakes) EXPECT_NEAR(camera->shakes[0].duration, c.duration, 1e-5) << c.name;
+        if (c.shakes) {
+            EXPECT_NEAR(camera->shakes[0].duration, c.duration, 1e-5) << c.name;
+        }
     }
 }
 

@@ -35,7 +35,9 @@ TEST(TimeTest, FixedStepsPerRealSecondFollowScaleAndStep) {
         counter->steps = 0;
         for (int i = 0; i < 60; ++i) world.Frame(1.0 / 60.0);
         EXPECT_NEAR(counter->steps, c.expectedStepsPerRealSecond, 1) << c.timeScale << " / " << c.fixedStep;
-        if (c.expectedStepsPerRealSecond > 0) EXPECT_FLOAT_EQ(counter->seenDelta, c.fixedStep);
+        if (c.expectedStepsPerRealSecond > 0) {
+            EXPECT_FLOAT_EQ(counter->seenDelta, c.fixedStep);
+        }
     }
 }
 
