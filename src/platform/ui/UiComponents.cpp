@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Outline.h"
+#include "platform/ui/PageDots.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Shadow.h"
@@ -30,6 +31,7 @@ void RegisterUiComponents() {
     Register<ScrollRect>();
     Register<GridLayoutGroup>();
     Register<ClickCounter>();
+    Register<PageDots>();
 }
 
 }  // namespace pepper

@@ -1,6 +1,7 @@
 #pragma once
-// Registration of the interface layer's component types (RectTransform, Canvas, Image, Text,
-// Button, Mask, ScrollRect, GridLayoutGroup, CanvasGroup, Shadow, Outline, ClickCounter).
+// Registration of the interface layer's component types: RectTransform, Canvas, CanvasGroup,
+// Image, Text, Shadow, Outline, Mask, Button, ScrollRect, GridLayoutGroup, and the "Widgets"
+// scene's demonstration components ClickCounter and PageDots.
 
 namespace pepper {
 

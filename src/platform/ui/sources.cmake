@@ -12,6 +12,7 @@ list(APPEND PLATFORM_SOURCES
   ${HERE}/ImGuiOverlay.cpp
   ${HERE}/Mask.cpp
   ${HERE}/Outline.cpp
+  ${HERE}/PageDots.cpp
   ${HERE}/RectTransform.cpp
   ${HERE}/RichText.cpp
   ${HERE}/ScrollRect.cpp

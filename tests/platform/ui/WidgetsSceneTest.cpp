@@ -15,6 +15,7 @@
 #include "platform/ui/ClickCounter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImGuiOverlay.h"
+#include "platform/ui/PageDots.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
@@ -157,6 +158,7 @@ TEST_F(WidgetsSceneTest, TheButtonCountsTapsAndTheStripScrolls) {
     pointer.Swipe(from, to, 10);
     Frames(12 + 60);
     EXPECT_GT(scroll->horizontalNormalizedPosition(), 0.3f) << "swiped towards the second page";
+    EXPECT_GT(Find("Canvas/Panel/Dots")->GetComponent<PageDots>()->current(), 0) << "the dots follow";
     EXPECT_EQ(clicks->count, 2) << "the swipe clicked nothing";
 }
 
