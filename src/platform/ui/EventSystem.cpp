@@ -7,6 +7,7 @@
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/EventDispatch.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ImGuiOverlay.h"
 #include "platform/ui/Selectable.h"
 
 namespace pepper {
@@ -51,6 +52,8 @@ void EventSystem::Process() {
 
     Graphic* top = canvases->Raycast(pos);
     SceneObject* hit = top ? top->gameObject() : nullptr;
+    // An ImGui window over the interface takes the pointer first.
+    if (const ImGuiOverlay* imgui = ImGuiOverlay::current(); imgui && imgui->WantsPointer()) hit = nullptr;
     pointer_.pointerEnter = hit;
     UpdateHover(hit);
     if (in.pointerDown) Press(hit);

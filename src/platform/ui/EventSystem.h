@@ -9,7 +9,8 @@
 //   begin drag / drag / end drag   once the pointer has moved DRAG_THRESHOLD pixels from the
 //                  press while held (the press is then no longer a click),
 //   up, click      at the release; a click when released over the object that took the press.
-// One event system per world (created with the first canvas); `current()` is the current
+// While an ImGui window has the pointer (ImGuiOverlay::WantsPointer) the widgets under it get
+// nothing new. One event system per world (created with the first canvas); `current()` is the current
 // world's.
 
 #include "platform/core/World.h"

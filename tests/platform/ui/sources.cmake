@@ -1,5 +1,6 @@
 list(APPEND TEST_SOURCES
   ${HERE}/ButtonTest.cpp
+  ${HERE}/CanvasTest.cpp
   ${HERE}/GridLayoutGroupTest.cpp
   ${HERE}/ImGuiOverlayTest.cpp
   ${HERE}/RectTransformTest.cpp
