@@ -44,7 +44,9 @@ float Canvas::scaleFactor() const {
     return appliedScale_;
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
 void Canvas::FitScreen(int width, int height) {
     RectTransform* rt = rectTransform();

@@ -49,8 +49,9 @@ std::vector<Canvas*> CanvasSystem::RootCanvases() const {
     for (const auto& e : canvases_)
         if (e.canvas->isActiveAndEnabled() && e.canvas->isRootCanvas()) sorted.push_back(e);
     std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
-        return a.canvas->sortingOrder != b.canvas->sortingOrder ? a.canvas->sortingOrder < b.canvas->sortingOrder
-                                                                : a.sequence < b.sequence;
+        return a.canvas->sortingOrder != b.canvas->sortingOrder
+                   ? a.canvas->sortingOrder < b.canvas->sortingOrder
+                   : a.sequence < b.sequence;
     });
     std::vector<Canvas*> out;
     out.reserve(sorted.size());
@@ -95,7 +96,8 @@ void CanvasSystem::Draw(RenderDevice& device) {
     drawCalls_ = renderer.drawCalls();
 }
 
-void CanvasSystem::DrawNode(const SceneObject& object, UiRenderer& renderer, const UiDrawInfo& info, float alpha) {
+void CanvasSystem::DrawNode(const SceneObject& object, UiRenderer& renderer, const UiDrawInfo& info,
+                            float alpha) {
     if (!object.activeSelf()) return;
     for (auto* group : object.GetComponents<CanvasGroup>())
         if (group->enabled()) alpha *= Clamp01(group->alpha);

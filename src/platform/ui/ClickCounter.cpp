@@ -22,7 +22,8 @@ void ClickCounter::Show() {
     if (!t) return;
     std::string s = format;
     const std::string n = std::to_string(count);
-    for (size_t at = s.find("{0}"); at != std::string::npos; at = s.find("{0}", at + n.size())) s.replace(at, 3, n);
+    for (size_t at = s.find("{0}"); at != std::string::npos; at = s.find("{0}", at + n.size()))
+        s.replace(at, 3, n);
     t->text = s;
 }
 

@@ -29,7 +29,9 @@ bool EventSystem::IsPointerOverGameObject() const {
     return over_;
 }
 
-void EventSystem::Animate(float, float) { Process(); }
+void EventSystem::Animate(float, float) {
+    Process();
+}
 
 void EventSystem::OnSceneUnloading() {
     pointer_ = PointerEventData{};
@@ -72,10 +74,12 @@ void EventSystem::UpdateHover(SceneObject* hit) {
     };
     for (const auto& old : hovered_)
         if (old && !contains(chain, old.get()))
-            ExecuteOn<PointerExitHandler>(old.get(), [&](PointerExitHandler& h) { h.OnPointerExit(pointer_); });
+            ExecuteOn<PointerExitHandler>(old.get(),
+                                          [&](PointerExitHandler& h) { h.OnPointerExit(pointer_); });
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         if (*it && !contains(hovered_, it->get()))
-            ExecuteOn<PointerEnterHandler>(it->get(), [&](PointerEnterHandler& h) { h.OnPointerEnter(pointer_); });
+            ExecuteOn<PointerEnterHandler>(it->get(),
+                                           [&](PointerEnterHandler& h) { h.OnPointerEnter(pointer_); });
     hovered_ = std::move(chain);
 }
 

@@ -83,7 +83,8 @@ TTF_Font* Open(const FontStyle& style) {
     if (!st.ttfReady || style.pixelSize <= 0) return nullptr;
     auto face = st.faces.find(style.face.empty() ? st.defaultFace : style.face);
     if (face == st.faces.end()) {
-        if (!style.face.empty()) Warn("face:" + style.face, "Fonts: no face '" + style.face + "', using the default");
+        if (!style.face.empty())
+            Warn("face:" + style.face, "Fonts: no face '" + style.face + "', using the default");
         face = st.faces.find(st.defaultFace);
         if (face == st.faces.end()) return nullptr;
     }
@@ -140,8 +141,8 @@ int FontLibrary::MeasureWidth(const FontStyle& style, std::string_view text) {
     return w;
 }
 
-bool FontLibrary::Rasterise(const FontStyle& style, std::string_view text, std::vector<uint32_t>& pixels, int& width,
-                            int& height) {
+bool FontLibrary::Rasterise(const FontStyle& style, std::string_view text, std::vector<uint32_t>& pixels,
+                            int& width, int& height) {
     width = height = 0;
     pixels.clear();
     TTF_Font* font = Open(style);
@@ -162,7 +163,8 @@ bool FontLibrary::Rasterise(const FontStyle& style, std::string_view text, std::
     pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     SDL_LockSurface(surface);
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            y * surface->pitch);
         for (int x = 0; x < width; ++x) {
             const uint32_t p = row[x];  // 0xAARRGGBB
             pixels[static_cast<size_t>(y * width + x)] = (p << 8) | (p >> 24);

@@ -38,8 +38,8 @@ public:
     /// Rasterises one line of `text`: white pixels whose alpha is the glyph coverage
     /// (0xRRGGBBAA, row-major from the top-left), `height` = the font's line height with the
     /// baseline `ascent` pixels from the top. False for empty text or without a font.
-    static bool Rasterise(const FontStyle& style, std::string_view text, std::vector<uint32_t>& pixels, int& width,
-                          int& height);
+    static bool Rasterise(const FontStyle& style, std::string_view text, std::vector<uint32_t>& pixels,
+                          int& width, int& height);
     /// The face names of fonts.json, and the default one.
     static std::vector<std::string> Faces();
     static std::string defaultFace();

@@ -6,13 +6,17 @@
 
 namespace pepper {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
 bool Graphic::HitTest(Vec2 local) const {
     const RectTransform* rt = rectTransform();
     return rt && rt->rect().Contains(local);
 }
 
-Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return gameObject()->GetComponentInParent<Canvas>();
+}
 
 }  // namespace pepper

@@ -54,9 +54,11 @@ void GridLayoutGroup::Arrange() {
     } else {
         // As many as fit; the small allowance keeps an exact fit from losing a cell to rounding.
         if (step.x > 0)
-            countX = std::max(1, static_cast<int>(std::floor((size.x - padding.left - padding.right + spacing.x + 0.001f) / step.x)));
+            countX = std::max(1, static_cast<int>(std::floor(
+                                     (size.x - padding.left - padding.right + spacing.x + 0.001f) / step.x)));
         if (step.y > 0)
-            countY = std::max(1, static_cast<int>(std::floor((size.y - padding.top - padding.bottom + spacing.y + 0.001f) / step.y)));
+            countY = std::max(1, static_cast<int>(std::floor(
+                                     (size.y - padding.top - padding.bottom + spacing.y + 0.001f) / step.y)));
     }
 
     const int cornerX = static_cast<int>(startCorner) % 2;
@@ -75,9 +77,12 @@ void GridLayoutGroup::Arrange() {
     rows_ = n ? actualY : 0;
 
     // Offsets from the top-left corner (x right, y down), as the cells are laid out in rows.
-    const Vec2 required{actualX * cellSize.x + (actualX - 1) * spacing.x, actualY * cellSize.y + (actualY - 1) * spacing.y};
-    const float startX = padding.left + (size.x - required.x - padding.left - padding.right) * AnchorColumn(childAlignment);
-    const float startY = padding.top + (size.y - required.y - padding.top - padding.bottom) * AnchorRow(childAlignment);
+    const Vec2 required{actualX * cellSize.x + (actualX - 1) * spacing.x,
+                        actualY * cellSize.y + (actualY - 1) * spacing.y};
+    const float startX =
+        padding.left + (size.x - required.x - padding.left - padding.right) * AnchorColumn(childAlignment);
+    const float startY =
+        padding.top + (size.y - required.y - padding.top - padding.bottom) * AnchorRow(childAlignment);
 
     for (int i = 0; i < n; ++i) {
         int x, y;

@@ -10,9 +10,9 @@
 #include "platform/ui/ImGuiOverlay.h"
 
 #include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -141,21 +141,31 @@ void ImGuiOverlay::RemovePanel(const std::string& name) {
 }
 
 bool ImGuiOverlay::HasPanel(const std::string& name) const {
-    return std::any_of(impl_->panels.begin(), impl_->panels.end(), [&](const Impl::Panel& p) { return p.name == name; });
+    return std::any_of(impl_->panels.begin(), impl_->panels.end(),
+                       [&](const Impl::Panel& p) { return p.name == name; });
 }
 
-void ImGuiOverlay::SetFpsVisible(bool visible) { impl_->fpsVisible = visible; }
-bool ImGuiOverlay::fpsVisible() const { return impl_->fpsVisible; }
-float ImGuiOverlay::fps() const { return impl_->fps; }
+void ImGuiOverlay::SetFpsVisible(bool visible) {
+    impl_->fpsVisible = visible;
+}
+bool ImGuiOverlay::fpsVisible() const {
+    return impl_->fpsVisible;
+}
+float ImGuiOverlay::fps() const {
+    return impl_->fps;
+}
 
 bool ImGuiOverlay::WantsPointer() const {
     if (impl_->wantCaptureMouse || impl_->anyActive) return true;
     // ImGui's own flag is a frame late for a tap with no hover before it (a touch, a script).
     const Vec2 p = Input::mousePosition();
-    return std::any_of(impl_->windowRects.begin(), impl_->windowRects.end(), [&](const Rect& r) { return r.Contains(p); });
+    return std::any_of(impl_->windowRects.begin(), impl_->windowRects.end(),
+                       [&](const Rect& r) { return r.Contains(p); });
 }
 
-bool ImGuiOverlay::WantsKeyboard() const { return impl_->wantCaptureKeyboard; }
+bool ImGuiOverlay::WantsKeyboard() const {
+    return impl_->wantCaptureKeyboard;
+}
 
 // [SECTION] Frame
 
@@ -180,7 +190,8 @@ void ImGuiOverlay::DrawFrame(RenderDevice& device) {
         std::vector<uint32_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h));
         for (size_t i = 0; i < rgba.size(); ++i) {
             const unsigned char* p = pixels + i * 4;
-            rgba[i] = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+            rgba[i] =
+                (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
         }
         im.fontTexture = device.CreateTexture(w, h, rgba.data());
         im.fontDevice = &device;
@@ -224,11 +235,13 @@ void ImGuiOverlay::DrawFrame(RenderDevice& device) {
         if (p.draw) p.draw();
     if (im.fpsVisible) {
         const ImGuiViewport* vp = ImGui::GetMainViewport();
-        ImGui::SetNextWindowPos({vp->WorkPos.x + vp->WorkSize.x - 12, vp->WorkPos.y + 12}, ImGuiCond_Always, {1, 0});
+        ImGui::SetNextWindowPos({vp->WorkPos.x + vp->WorkSize.x - 12, vp->WorkPos.y + 12}, ImGuiCond_Always,
+                                {1, 0});
         ImGui::SetNextWindowBgAlpha(0.65f);
         const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                                       ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoInputs;
+                                       ImGuiWindowFlags_NoSavedSettings |
+                                       ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
+                                       ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoInputs;
         if (ImGui::Begin("##fps", nullptr, flags)) {
             ImGui::TextColored({1.f, 0.86f, 0.3f, 1.f}, "%.0f FPS", static_cast<double>(im.fps));
             ImGui::SameLine();
@@ -244,9 +257,11 @@ void ImGuiOverlay::DrawFrame(RenderDevice& device) {
     im.anyActive = ImGui::IsAnyItemActive();
     im.windowRects.clear();
     for (ImGuiWindow* w : im.context->Windows) {
-        if (!w->WasActive || w->Hidden || (w->Flags & ImGuiWindowFlags_NoInputs) || (w->Flags & ImGuiWindowFlags_ChildWindow))
+        if (!w->WasActive || w->Hidden || (w->Flags & ImGuiWindowFlags_NoInputs) ||
+            (w->Flags & ImGuiWindowFlags_ChildWindow))
             continue;
-        im.windowRects.push_back({w->Pos.x * scale.x, w->Pos.y * scale.y, w->Size.x * scale.x, w->Size.y * scale.y});
+        im.windowRects.push_back(
+            {w->Pos.x * scale.x, w->Pos.y * scale.y, w->Size.x * scale.x, w->Size.y * scale.y});
     }
     ImGui::SetCurrentContext(previous ? previous : im.context);
 }
@@ -277,14 +292,17 @@ void DrawLists(ImDrawData* data, RenderDevice& device, Vec2 scale, std::vector<R
                 continue;
             }
             const Rect clip{(cmd.ClipRect.x - origin.x) * scale.x, (cmd.ClipRect.y - origin.y) * scale.y,
-                            (cmd.ClipRect.z - cmd.ClipRect.x) * scale.x, (cmd.ClipRect.w - cmd.ClipRect.y) * scale.y};
+                            (cmd.ClipRect.z - cmd.ClipRect.x) * scale.x,
+                            (cmd.ClipRect.w - cmd.ClipRect.y) * scale.y};
             if (clip.width <= 0 || clip.height <= 0 || cmd.ElemCount == 0) continue;
             device.SetClip(clip);
             indices.resize(cmd.ElemCount);
-            for (unsigned k = 0; k < cmd.ElemCount; ++k) indices[k] = static_cast<int>(list->IdxBuffer[static_cast<int>(cmd.IdxOffset + k)]);
+            for (unsigned k = 0; k < cmd.ElemCount; ++k)
+                indices[k] = static_cast<int>(list->IdxBuffer[static_cast<int>(cmd.IdxOffset + k)]);
             const auto offset = static_cast<int>(cmd.VtxOffset);
             device.DrawTriangles(static_cast<const Texture*>(cmd.GetTexID()), vertices.data() + offset,
-                                 list->VtxBuffer.Size - offset, indices.data(), static_cast<int>(indices.size()));
+                                 list->VtxBuffer.Size - offset, indices.data(),
+                                 static_cast<int>(indices.size()));
         }
     }
     device.SetClip(std::nullopt);

@@ -41,7 +41,9 @@ void Image::SetSprite(const std::string& path) {
         sprite_ = SpriteLibrary::Load(path);
 }
 
-std::string Image::spritePath() const { return sprite_ ? sprite_->path : std::string(); }
+std::string Image::spritePath() const {
+    return sprite_ ? sprite_->path : std::string();
+}
 
 float Image::ReferencePixelsPerUnit() const {
     const Canvas* c = canvas();
@@ -110,12 +112,15 @@ void Image::PopulateMesh(UiMesh& mesh, const UiDrawInfo& info) {
     }
     // Local point and texture coordinate of a fraction (0..1) of the drawn rectangle.
     auto at = [&](Vec2 f) { return Vec2{r.x + r.width * f.x, r.y + r.height * f.y}; };
-    auto uvAt = [&](Vec2 f) { return Vec2{uv.u0 + (uv.u1 - uv.u0) * f.x, uv.vBottom + (uv.vTop - uv.vBottom) * f.y}; };
+    auto uvAt = [&](Vec2 f) {
+        return Vec2{uv.u0 + (uv.u1 - uv.u0) * f.x, uv.vBottom + (uv.vTop - uv.vBottom) * f.y};
+    };
 
     if (type == ImageType::Sliced && sprite_ && !sprite_->border.IsZero()) {
         const SpriteBorder& b = sprite_->border;
         const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
-        const float ppu = sprite_->pixelsPerUnit / info.referencePixelsPerUnit * std::max(0.0001f, pixelsPerUnitMultiplier);
+        const float ppu =
+            sprite_->pixelsPerUnit / info.referencePixelsPerUnit * std::max(0.0001f, pixelsPerUnitMultiplier);
         float bl = b.left / ppu, br = b.right / ppu, bb = b.bottom / ppu, bt = b.top / ppu;
         // Borders wider than the rectangle shrink in proportion, so the corners still meet.
         if (bl + br > r.width && bl + br > 0) {
@@ -136,7 +141,8 @@ void Image::PopulateMesh(UiMesh& mesh, const UiDrawInfo& info) {
             for (int x = 0; x < 3; ++x) {
                 if (x == 1 && y == 1 && !fillCenter) continue;
                 if (xs[x + 1] <= xs[x] || ys[y + 1] <= ys[y]) continue;
-                mesh.AddQuad({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, color, {us[x], vs[y]}, {us[x + 1], vs[y + 1]});
+                mesh.AddQuad({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, color, {us[x], vs[y]},
+                             {us[x + 1], vs[y + 1]});
             }
         return;
     }
@@ -168,7 +174,8 @@ void Image::PopulateMesh(UiMesh& mesh, const UiDrawInfo& info) {
     const float sweep = fill * 360.f;
     std::vector<Vec2> edge{SquareEdge(start)};
     // Every origin is the middle of a side, so the corners come 45°, 135°, 225° and 315° along.
-    for (float travelled = 45.f; travelled < sweep; travelled += 90.f) edge.push_back(SquareEdge(start + dir * travelled));
+    for (float travelled = 45.f; travelled < sweep; travelled += 90.f)
+        edge.push_back(SquareEdge(start + dir * travelled));
     edge.push_back(SquareEdge(start + dir * sweep));
     const int centre = mesh.AddVertex(at({0.5f, 0.5f}), color, uvAt({0.5f, 0.5f}));
     int prev = mesh.AddVertex(at(edge[0]), color, uvAt(edge[0]));

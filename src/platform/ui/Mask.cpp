@@ -4,6 +4,8 @@
 
 namespace pepper {
 
-void Mask::Reflect(Fields<Mask>& f) { f.Field("showMaskGraphic", &Mask::showMaskGraphic); }
+void Mask::Reflect(Fields<Mask>& f) {
+    f.Field("showMaskGraphic", &Mask::showMaskGraphic);
+}
 
 }  // namespace pepper

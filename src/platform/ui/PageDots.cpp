@@ -22,7 +22,9 @@ void PageDots::LateUpdate() {
     const ScrollRect* view = scroll.get();
     if (!view || dots.empty()) return;
     const int last = static_cast<int>(dots.size()) - 1;
-    const int page = std::clamp(static_cast<int>(std::lround(view->horizontalNormalizedPosition() * static_cast<float>(last))), 0, last);
+    const int page = std::clamp(
+        static_cast<int>(std::lround(view->horizontalNormalizedPosition() * static_cast<float>(last))), 0,
+        last);
     if (page == current_) return;
     current_ = page;
     for (int i = 0; i <= last; ++i) {
@@ -30,7 +32,8 @@ void PageDots::LateUpdate() {
         if (!dot) continue;
         const bool on = i == page;
         dot->color = on ? activeColor : idleColor;
-        if (RectTransform* rt = dot->rectTransform()) rt->SetSizeDelta({on ? activeSize : idleSize, on ? activeSize : idleSize});
+        if (RectTransform* rt = dot->rectTransform())
+            rt->SetSizeDelta({on ? activeSize : idleSize, on ? activeSize : idleSize});
     }
 }
 

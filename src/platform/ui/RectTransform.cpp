@@ -27,7 +27,9 @@ void RectTransform::Reflect(Fields<RectTransform>& f) {
 }
 
 namespace {
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 }  // namespace
 
 Vec2 RectTransform::AnchorReference() const {

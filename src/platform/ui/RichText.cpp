@@ -19,10 +19,17 @@ struct NamedColor {
     Color color;
 };
 constexpr NamedColor NAMED_COLORS[] = {
-    {"black", {0, 0, 0, 1}},          {"blue", {0, 0, 1, 1}},       {"cyan", {0, 1, 1, 1}},
-    {"green", {0, 0.5f, 0, 1}},       {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"magenta", {1, 0, 1, 1}},
-    {"orange", {1, 0.647f, 0, 1}},    {"purple", {0.5f, 0, 0.5f, 1}}, {"red", {1, 0, 0, 1}},
-    {"white", {1, 1, 1, 1}},          {"yellow", {1, 0.92f, 0.016f, 1}},
+    {"black", {0, 0, 0, 1}},
+    {"blue", {0, 0, 1, 1}},
+    {"cyan", {0, 1, 1, 1}},
+    {"green", {0, 0.5f, 0, 1}},
+    {"grey", {0.5f, 0.5f, 0.5f, 1}},
+    {"magenta", {1, 0, 1, 1}},
+    {"orange", {1, 0.647f, 0, 1}},
+    {"purple", {0.5f, 0, 0.5f, 1}},
+    {"red", {1, 0, 0, 1}},
+    {"white", {1, 1, 1, 1}},
+    {"yellow", {1, 0.92f, 0.016f, 1}},
 };
 
 std::string_view Unquote(std::string_view v) {

@@ -29,8 +29,12 @@ void ScrollRect::Reflect(Fields<ScrollRect>& f) {
 }
 
 namespace {
-float& Axis(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Axis(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Axis(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float Axis(const Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 }  // namespace
 
 RectTransform* ScrollRect::viewRect() const {
@@ -108,7 +112,9 @@ void ScrollRect::SetContentAnchoredPosition(Vec2 p) {
     }
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity_ = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* view = viewRect();
@@ -157,7 +163,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
         delta.y = 0;
     }
     Vec2 position = content->anchoredPosition() + delta * scrollSensitivity;
-    if (movementType == ScrollMovement::Clamped) position += CalculateOffset(position - content->anchoredPosition());
+    if (movementType == ScrollMovement::Clamped)
+        position += CalculateOffset(position - content->anchoredPosition());
     SetContentAnchoredPosition(position);
 }
 

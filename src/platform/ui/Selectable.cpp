@@ -40,14 +40,18 @@ void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
-void Selectable::OnEnable() { ApplyState(true); }
+void Selectable::OnEnable() {
+    ApplyState(true);
+}
 
 void Selectable::OnDisable() {
     pointerDown_ = pointerInside_ = false;
     if (Graphic* g = targetGraphic.get()) g->SetTint(Color::White());
 }
 
-void Selectable::Update() { ApplyState(false); }
+void Selectable::Update() {
+    ApplyState(false);
+}
 
 void Selectable::ApplyState(bool instant) {
     Graphic* g = targetGraphic.get();
@@ -58,11 +62,21 @@ void Selectable::ApplyState(bool instant) {
     }
     Color target;
     switch (currentState()) {
-        case SelectionState::Normal: target = colors.normalColor; break;
-        case SelectionState::Highlighted: target = colors.highlightedColor; break;
-        case SelectionState::Pressed: target = colors.pressedColor; break;
-        case SelectionState::Selected: target = colors.selectedColor; break;
-        case SelectionState::Disabled: target = colors.disabledColor; break;
+        case SelectionState::Normal:
+            target = colors.normalColor;
+            break;
+        case SelectionState::Highlighted:
+            target = colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            target = colors.pressedColor;
+            break;
+        case SelectionState::Selected:
+            target = colors.selectedColor;
+            break;
+        case SelectionState::Disabled:
+            target = colors.disabledColor;
+            break;
     }
     const float m = colors.colorMultiplier;
     target = {Clamp01(target.r * m), Clamp01(target.g * m), Clamp01(target.b * m), Clamp01(target.a * m)};
@@ -91,10 +105,16 @@ void Selectable::OnPointerDown(PointerEventData&) {
     if (World* w = gameObject()->world()) w->Module<EventSystem>().SetSelectedGameObject(gameObject());
 }
 
-void Selectable::OnPointerUp(PointerEventData&) { pointerDown_ = false; }
+void Selectable::OnPointerUp(PointerEventData&) {
+    pointerDown_ = false;
+}
 
-void Selectable::OnPointerEnter(PointerEventData&) { pointerInside_ = true; }
+void Selectable::OnPointerEnter(PointerEventData&) {
+    pointerInside_ = true;
+}
 
-void Selectable::OnPointerExit(PointerEventData&) { pointerInside_ = false; }
+void Selectable::OnPointerExit(PointerEventData&) {
+    pointerInside_ = false;
+}
 
 }  // namespace pepper

@@ -55,7 +55,9 @@ float Text::preferredWidth() const {
     return LayoutFor(0, CanvasScale(), unwrapped_).width;
 }
 
-float Text::preferredHeight() const { return layout().height; }
+float Text::preferredHeight() const {
+    return layout().height;
+}
 
 void Text::PopulateMesh(UiMesh& mesh, const UiDrawInfo& info) {
     const RectTransform* rt = rectTransform();
@@ -71,7 +73,8 @@ void Text::PopulateMesh(UiMesh& mesh, const UiDrawInfo& info) {
             const TextRunCache::Entry* e = TextRunCache::Get(p.font, p.text);
             if (!e) continue;
             Color c = color;
-            if (p.style.colored) c = {p.style.color.r, p.style.color.g, p.style.color.b, p.style.color.a * color.a};
+            if (p.style.colored)
+                c = {p.style.color.r, p.style.color.g, p.style.color.b, p.style.color.a * color.a};
             if (c.a <= 0) continue;
             const float w = static_cast<float>(e->width) / scale, h = static_cast<float>(e->height) / scale;
             const Vec2 min{left + p.x, blockTop - p.top - h};

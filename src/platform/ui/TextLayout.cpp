@@ -27,8 +27,8 @@ FontStyle FontFor(const RichTextStyle& style, const std::string& face, float sca
 
 }  // namespace
 
-TextLayoutResult TextLayout::Layout(const std::vector<RichTextRun>& runs, const std::string& face, float scale,
-                                    float maxWidth, float lineSpacing) {
+TextLayoutResult TextLayout::Layout(const std::vector<RichTextRun>& runs, const std::string& face,
+                                    float scale, float maxWidth, float lineSpacing) {
     TextLayoutResult result;
     if (runs.empty()) return result;
     if (scale <= 0) scale = 1;
@@ -55,7 +55,8 @@ TextLayoutResult TextLayout::Layout(const std::vector<RichTextRun>& runs, const 
             size_t j = i;
             while (j < s.size() && s[j] != '\n' && (s[j] == ' ') == space) ++j;
             Token t{ri, s.substr(i, j - i), space ? TokenKind::Space : TokenKind::Word};
-            t.width = static_cast<float>(FontLibrary::MeasureWidth(fonts[static_cast<size_t>(ri)], t.text)) / scale;
+            t.width =
+                static_cast<float>(FontLibrary::MeasureWidth(fonts[static_cast<size_t>(ri)], t.text)) / scale;
             tokens.push_back(std::move(t));
             i = j;
         }
@@ -131,9 +132,12 @@ TextLayoutResult TextLayout::Layout(const std::vector<RichTextRun>& runs, const 
             TextPiece p;
             p.font = font;
             p.style = runs[static_cast<size_t>(run)].style;
-            p.x = sameFont.empty() ? x : sameFontX + static_cast<float>(FontLibrary::MeasureWidth(font, sameFont)) / scale;
+            p.x = sameFont.empty()
+                      ? x
+                      : sameFontX + static_cast<float>(FontLibrary::MeasureWidth(font, sameFont)) / scale;
             sameFont += text;
-            const float end = sameFontX + static_cast<float>(FontLibrary::MeasureWidth(font, sameFont)) / scale;
+            const float end =
+                sameFontX + static_cast<float>(FontLibrary::MeasureWidth(font, sameFont)) / scale;
             p.width = end - p.x;
             p.height = static_cast<float>(m.height) / scale;
             p.top = static_cast<float>(m.ascent) / scale;  // ascent for now; made absolute below

@@ -53,7 +53,9 @@ const TextRunCache::Entry* TextRunCache::Get(const FontStyle& style, std::string
     return it->second.texture ? &it->second : nullptr;
 }
 
-size_t TextRunCache::size() { return State().entries.size(); }
+size_t TextRunCache::size() {
+    return State().entries.size();
+}
 
 void TextRunCache::Clear() {
     State().entries.clear();

@@ -5,7 +5,9 @@
 
 namespace pepper {
 
-void UiCall::Reflect(RecordFields<UiCall>& f) { f.Field("target", &UiCall::target).Field("method", &UiCall::method); }
+void UiCall::Reflect(RecordFields<UiCall>& f) {
+    f.Field("target", &UiCall::target).Field("method", &UiCall::method);
+}
 
 int UiEvent::AddListener(std::function<void()> listener) {
     listeners_.push_back({nextId_, std::move(listener)});
@@ -16,7 +18,9 @@ void UiEvent::RemoveListener(int id) {
     std::erase_if(listeners_, [&](const Listener& l) { return l.id == id; });
 }
 
-void UiEvent::RemoveAllListeners() { listeners_.clear(); }
+void UiEvent::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 void UiEvent::Invoke() {
     // Copies: a call may destroy the widget that owns this event, or change its listeners.

@@ -12,7 +12,8 @@ namespace pepper {
 
 /// Reads an enum written as one of `names` or as its integer value.
 template <class E, size_t N>
-void ReadUiEnum(const nlohmann::json& j, E& v, LoadContext& ctx, const std::pair<const char*, E> (&names)[N]) {
+void ReadUiEnum(const nlohmann::json& j, E& v, LoadContext& ctx,
+                const std::pair<const char*, E> (&names)[N]) {
     if (j.is_number_integer()) {
         const int i = j.get<int>();
         if (i < 0 || i >= static_cast<int>(N)) ctx.Fail("value out of range");
@@ -41,11 +42,11 @@ void ReadUiEnum(const nlohmann::json& j, E& v, LoadContext& ctx, const std::pair
         static void Copy(const Type& from, Type& to, CopyContext&) { to = from; }  \
     };
 
-PEPPER_UI_ENUM_CODEC(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
-                     {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
-                     {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-                     {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
-                     {"LowerRight", TextAnchor::LowerRight})
+PEPPER_UI_ENUM_CODEC(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft},
+                     {"UpperCenter", TextAnchor::UpperCenter}, {"UpperRight", TextAnchor::UpperRight},
+                     {"MiddleLeft", TextAnchor::MiddleLeft}, {"MiddleCenter", TextAnchor::MiddleCenter},
+                     {"MiddleRight", TextAnchor::MiddleRight}, {"LowerLeft", TextAnchor::LowerLeft},
+                     {"LowerCenter", TextAnchor::LowerCenter}, {"LowerRight", TextAnchor::LowerRight})
 
 /// The fields of Graphic, for the Reflect of each concrete graphic.
 template <class T>

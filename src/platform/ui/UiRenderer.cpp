@@ -7,7 +7,9 @@
 namespace pepper {
 
 namespace {
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 }  // namespace
 
 void UiRenderer::Draw(const UiMesh& mesh, const UiPlacement& placement, Color multiply) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "platform/log/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClickCounter.h"
 #include "platform/ui/EventSystem.h"
@@ -35,38 +35,62 @@ protected:
                   {"rectTransform", {{"sizeDelta", {200, 80}}}},
                   {"components",
                    {{{"type", "Image"}, {"color", "#ff8800"}},
-                    {{"type", "Button"}, {"onClick", {{{"target", {{"ref", "Canvas/Play/Label"}}}, {"method", "Increment"}}}}}}},
+                    {{"type", "Button"},
+                     {"onClick", {{{"target", {{"ref", "Canvas/Play/Label"}}}, {"method", "Increment"}}}}}}},
                   {"children",
-                   json::array({{{"name", "Label"},
-                                 {"rectTransform", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}},
-                                 {"components",
-                                  {{{"type", "Text"}, {"text", "Clicks: 0"}},
-                                   {{"type", "ClickCounter"}, {"label", {{"ref", "Canvas/Play/Label"}}}}}}}})}},
+                   json::array(
+                       {{{"name", "Label"},
+                         {"rectTransform",
+                          {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}},
+                         {"components",
+                          {{{"type", "Text"}, {"text", "Clicks: 0"}},
+                           {{"type", "ClickCounter"}, {"label", {{"ref", "Canvas/Play/Label"}}}}}}}})}},
                  {{"name", "Strip"},
-                  {"rectTransform", {{"anchorMin", {0.5, 0}}, {"anchorMax", {0.5, 0}}, {"pivot", {0.5, 0}}, {"sizeDelta", {300, 100}}}},
+                  {"rectTransform",
+                   {{"anchorMin", {0.5, 0}},
+                    {"anchorMax", {0.5, 0}},
+                    {"pivot", {0.5, 0}},
+                    {"sizeDelta", {300, 100}}}},
                   {"components",
                    {{{"type", "Image"}},
                     {{"type", "Mask"}},
-                    {{"type", "ScrollRect"}, {"content", {{"ref", "Canvas/Strip/Inner"}}}, {"vertical", false}}}},
+                    {{"type", "ScrollRect"},
+                     {"content", {{"ref", "Canvas/Strip/Inner"}}},
+                     {"vertical", false}}}},
                   {"children",
                    json::array({{{"name", "Inner"},
-                                 {"rectTransform", {{"anchorMin", {0, 0}}, {"anchorMax", {0, 1}}, {"pivot", {0, 0.5}}, {"sizeDelta", {900, 0}}}},
+                                 {"rectTransform",
+                                  {{"anchorMin", {0, 0}},
+                                   {"anchorMax", {0, 1}},
+                                   {"pivot", {0, 0.5}},
+                                   {"sizeDelta", {900, 0}}}},
                                  {"children",
                                   json::array({{{"name", "Item"},
-                                                {"rectTransform", {{"anchorMin", {0, 0}}, {"anchorMax", {0, 1}}, {"pivot", {0, 0.5}},
-                                                                   {"anchoredPosition", {50, 0}}, {"sizeDelta", {200, 0}}}},
+                                                {"rectTransform",
+                                                 {{"anchorMin", {0, 0}},
+                                                  {"anchorMax", {0, 1}},
+                                                  {"pivot", {0, 0.5}},
+                                                  {"anchoredPosition", {50, 0}},
+                                                  {"sizeDelta", {200, 0}}}},
                                                 {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}},
                                                {{"name", "Hidden"},
-                                                {"rectTransform", {{"anchorMin", {0, 0}}, {"anchorMax", {0, 1}}, {"pivot", {0, 0.5}},
-                                                                   {"anchoredPosition", {400, 0}}, {"sizeDelta", {200, 0}}}},
-                                                {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}}})}}})}}}))}));
+                                                {"rectTransform",
+                                                 {{"anchorMin", {0, 0}},
+                                                  {"anchorMax", {0, 1}},
+                                                  {"pivot", {0, 0.5}},
+                                                  {"anchoredPosition", {400, 0}},
+                                                  {"sizeDelta", {200, 0}}}},
+                                                {"components",
+                                                 {{{"type", "Image"}}, {{"type", "Button"}}}}}})}}})}}}))}));
         world.SetInputSource(&pointer);
         play = canvas->Find("Play")->GetComponent<Button>();
         counter = canvas->Find("Play/Label")->GetComponent<ClickCounter>();
         item = canvas->Find("Strip/Inner/Item")->GetComponent<Button>();
         play->onClick.AddListener([this] { ++clicks; });
         item->onClick.AddListener([this] { ++itemClicks; });
-        canvas->Find("Strip/Inner/Hidden")->GetComponent<Button>()->onClick.AddListener([this] { ++hiddenClicks; });
+        canvas->Find("Strip/Inner/Hidden")->GetComponent<Button>()->onClick.AddListener([this] {
+            ++hiddenClicks;
+        });
         world.Frame(DT);
     }
     void TearDown() override { Screen::Set(1280, 720); }
@@ -101,7 +125,7 @@ TEST_F(ButtonTest, TapClicksOnceAndCallsTheContentsOperation) {
 
 TEST_F(ButtonTest, PressesThatDoNotEndOnTheButtonDoNotClick) {
     pointer.Press(ON_BUTTON).Drag({450, 250}).Release(OFF_EVERYTHING);  // slid off
-    pointer.Press(OFF_EVERYTHING).Release(ON_BUTTON);                    // slid on
+    pointer.Press(OFF_EVERYTHING).Release(ON_BUTTON);                   // slid on
     Play();
     EXPECT_EQ(clicks, 0);
 
@@ -141,7 +165,8 @@ TEST_F(ButtonTest, KnowsWhetherThePointerIsOverAWidgetAndWhatIsSelected) {
         Vec2 at;
         bool over;
     };
-    for (const Case c : {Case{ON_BUTTON, true}, Case{OFF_EVERYTHING, false}, Case{{500, 270}, true}, Case{IN_SCROLL, true}}) {
+    for (const Case c : {Case{ON_BUTTON, true}, Case{OFF_EVERYTHING, false}, Case{{500, 270}, true},
+                         Case{IN_SCROLL, true}}) {
         pointer.Hover(c.at);
         world.Frame(DT);
         EXPECT_EQ(EventSystem::current()->IsPointerOverGameObject(), c.over) << c.at.x << "," << c.at.y;
@@ -156,10 +181,12 @@ TEST_F(ButtonTest, KnowsWhetherThePointerIsOverAWidgetAndWhatIsSelected) {
 
     pointer.Tap(ON_BUTTON);
     Play();
-    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), play->gameObject()) << "still selected after the click";
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), play->gameObject())
+        << "still selected after the click";
     pointer.Tap(OFF_EVERYTHING);
     Play();
-    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), nullptr) << "a tap on empty space clears it";
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), nullptr)
+        << "a tap on empty space clears it";
 }
 
 TEST_F(ButtonTest, TintShowsTheState) {

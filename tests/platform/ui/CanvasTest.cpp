@@ -19,9 +19,10 @@ json FullScreenCanvas(const char* name, int order, const char* color) {
             {"rectTransform", json::object()},
             {"components", {{{"type", "Canvas"}, {"scaleWithScreenSize", false}, {"sortingOrder", order}}}},
             {"children",
-             json::array({{{"name", "Fill"},
-                           {"rectTransform", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}},
-                           {"components", {{{"type", "Image"}, {"color", color}}}}}})}};
+             json::array(
+                 {{{"name", "Fill"},
+                   {"rectTransform", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}},
+                   {"components", {{{"type", "Image"}, {"color", color}}}}}})}};
 }
 
 class CanvasTest : public ::testing::Test {
@@ -31,7 +32,8 @@ protected:
         RegisterUiComponents();
         Screen::Set(W, H);
         world.Module<RenderSystem>().SetDevice(device.get());
-        test::BuildUi(world, json::array({FullScreenCanvas("Back", 0, "#ff0000"), FullScreenCanvas("Front", 0, "#0000ff")}));
+        test::BuildUi(world, json::array({FullScreenCanvas("Back", 0, "#ff0000"),
+                                          FullScreenCanvas("Front", 0, "#0000ff")}));
     }
     void TearDown() override { Screen::Set(1280, 720); }
     uint32_t Centre() {

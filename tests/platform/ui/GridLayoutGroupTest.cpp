@@ -32,22 +32,23 @@ TEST(GridLayoutGroupTest, PlacesCellsFromTheStartCorner) {
     for (const auto& c : CASES) {
         World world;
         json cells = json::array();
-        for (int i = 0; i < 5; ++i) cells.push_back({{"name", "Cell" + std::to_string(i)}, {"rectTransform", json::object()}});
+        for (int i = 0; i < 5; ++i)
+            cells.push_back({{"name", "Cell" + std::to_string(i)}, {"rectTransform", json::object()}});
         const bool byColumns = std::string(c.startAxis) == "Vertical";
         SceneObject* canvas = test::BuildUi(
-            world, json::array({test::PixelCanvas(json::array(
-                       {{{"name", "Grid"},
-                         {"rectTransform", {{"sizeDelta", {300, 300}}}},
-                         {"components",
-                          {{{"type", "GridLayoutGroup"},
-                            {"cellSize", {100, 50}},
-                            {"spacing", {10, 10}},
-                            {"padding", {{"left", 20}, {"top", 20}}},
-                            {"startCorner", c.startCorner},
-                            {"startAxis", c.startAxis},
-                            {"constraint", byColumns ? "FixedRowCount" : "FixedColumnCount"},
-                            {"constraintCount", byColumns ? 3 : 2}}}},
-                         {"children", cells}}}))}));
+            world, json::array({test::PixelCanvas(
+                       json::array({{{"name", "Grid"},
+                                     {"rectTransform", {{"sizeDelta", {300, 300}}}},
+                                     {"components",
+                                      {{{"type", "GridLayoutGroup"},
+                                        {"cellSize", {100, 50}},
+                                        {"spacing", {10, 10}},
+                                        {"padding", {{"left", 20}, {"top", 20}}},
+                                        {"startCorner", c.startCorner},
+                                        {"startAxis", c.startAxis},
+                                        {"constraint", byColumns ? "FixedRowCount" : "FixedColumnCount"},
+                                        {"constraintCount", byColumns ? 3 : 2}}}},
+                                     {"children", cells}}}))}));
         CanvasSystem::Of(world).UpdateLayout();
         SceneObject* grid = canvas->Find("Grid");
         auto topLeft = [&](int i) {
@@ -72,7 +73,8 @@ TEST(GridLayoutGroupTest, FlexibleGridFitsAsManyColumnsAsTheWidthHolds) {
     Screen::Set(1000, 1000);
     World world;
     json cells = json::array();
-    for (int i = 0; i < 7; ++i) cells.push_back({{"name", "Cell" + std::to_string(i)}, {"rectTransform", json::object()}});
+    for (int i = 0; i < 7; ++i)
+        cells.push_back({{"name", "Cell" + std::to_string(i)}, {"rectTransform", json::object()}});
     SceneObject* canvas = test::BuildUi(
         world, json::array({test::PixelCanvas(json::array({{{"name", "Grid"},
                                                             {"rectTransform", {{"sizeDelta", {330, 400}}}},

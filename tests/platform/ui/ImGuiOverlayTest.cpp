@@ -76,7 +76,8 @@ TEST_F(ImGuiOverlayTest, PanelsDrawOnTopAndTakeThePointer) {
     Frame();
     const auto pixels = display->device().ReadPixels();
     // The window body (ImGui's dark theme) covers the black frame there.
-    const uint32_t inside = pixels[static_cast<size_t>(130 * W + 200)], outside = pixels[static_cast<size_t>(300 * W + 500)];
+    const uint32_t inside = pixels[static_cast<size_t>(130 * W + 200)],
+                   outside = pixels[static_cast<size_t>(300 * W + 500)];
     EXPECT_NE(inside, outside);
     EXPECT_FALSE(overlay->WantsPointer()) << "pointer away from the window";
 

@@ -25,14 +25,63 @@ struct LayoutCase {
 };
 
 const LayoutCase CASES[] = {
-    {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {860, 490, 200, 100}, {860, 670, 200, 100}},
-    {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {20, -30}, {300, 80}, {20, 970, 300, 80}, {20, 1330, 300, 80}},
-    {"bottom-right corner", {1, 0}, {1, 0}, {1, 0}, {-120, 40}, {100, 100}, {1700, 40, 100, 100}, {1700, 40, 100, 100}},
-    {"shifted by the notch offset", {0, 1}, {0, 1}, {0, 1}, {20 + 120, -30}, {300, 80}, {140, 970, 300, 80}, {140, 1330, 300, 80}},
-    {"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, {20, 20, 1880, 1040}, {20, 20, 1880, 1400}},
-    {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-100, 120}, {50, 950, 1820, 120}, {50, 1310, 1820, 120}},
+    {"centred",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 0},
+     {200, 100},
+     {860, 490, 200, 100},
+     {860, 670, 200, 100}},
+    {"top-left corner",
+     {0, 1},
+     {0, 1},
+     {0, 1},
+     {20, -30},
+     {300, 80},
+     {20, 970, 300, 80},
+     {20, 1330, 300, 80}},
+    {"bottom-right corner",
+     {1, 0},
+     {1, 0},
+     {1, 0},
+     {-120, 40},
+     {100, 100},
+     {1700, 40, 100, 100},
+     {1700, 40, 100, 100}},
+    {"shifted by the notch offset",
+     {0, 1},
+     {0, 1},
+     {0, 1},
+     {20 + 120, -30},
+     {300, 80},
+     {140, 970, 300, 80},
+     {140, 1330, 300, 80}},
+    {"stretched with a margin",
+     {0, 0},
+     {1, 1},
+     {0.5f, 0.5f},
+     {0, 0},
+     {-40, -40},
+     {20, 20, 1880, 1040},
+     {20, 20, 1880, 1400}},
+    {"top bar",
+     {0, 1},
+     {1, 1},
+     {0.5f, 1},
+     {0, -10},
+     {-100, 120},
+     {50, 950, 1820, 120},
+     {50, 1310, 1820, 120}},
     // Split anchors: the reference point lies between them where the pivot says.
-    {"split anchors", {0.25f, 0.5f}, {0.75f, 0.5f}, {0, 0.5f}, {10, 0}, {0, 60}, {490, 510, 960, 60}, {490, 690, 960, 60}},
+    {"split anchors",
+     {0.25f, 0.5f},
+     {0.75f, 0.5f},
+     {0, 0.5f},
+     {10, 0},
+     {0, 60},
+     {490, 510, 960, 60},
+     {490, 690, 960, 60}},
 };
 
 json Rect(const LayoutCase& c) {
@@ -60,12 +109,14 @@ protected:
     void SetUp() override { RegisterUiComponents(); }
     void TearDown() override { Screen::Set(1280, 720); }
     SceneObject* WidthMatchedCanvas(World& world, json children) {
-        return BuildUi(world, json::array({{{"name", "Canvas"},
-                                            {"rectTransform", json::object()},
-                                            {"components", {{{"type", "Canvas"},
-                                                             {"referenceResolution", {1920, 1080}},
-                                                             {"matchWidthOrHeight", 0}}}},
-                                            {"children", std::move(children)}}}));
+        return BuildUi(
+            world,
+            json::array(
+                {{{"name", "Canvas"},
+                  {"rectTransform", json::object()},
+                  {"components",
+                   {{{"type", "Canvas"}, {"referenceResolution", {1920, 1080}}, {"matchWidthOrHeight", 0}}}},
+                  {"children", std::move(children)}}}));
     }
 };
 
@@ -75,7 +126,8 @@ TEST_F(RectTransformTest, PlacesRectanglesOnScreenAtTwoScreenSizes) {
             const bool tall = size == 1;
             Screen::Set(tall ? 960 : 1920, tall ? 720 : 1080);
             World world;
-            SceneObject* canvas = WidthMatchedCanvas(world, json::array({{{"name", "Box"}, {"rectTransform", Rect(c)}}}));
+            SceneObject* canvas =
+                WidthMatchedCanvas(world, json::array({{{"name", "Box"}, {"rectTransform", Rect(c)}}}));
             CanvasSystem::Of(world).UpdateLayout();
             auto* box = dynamic_cast<RectTransform*>(canvas->Find("Box")->transform());
             ASSERT_NE(box, nullptr);
@@ -93,7 +145,8 @@ TEST_F(RectTransformTest, ChildFollowsItsParentWhenTheScreenChanges) {
     World world;
     SceneObject* canvas = WidthMatchedCanvas(
         world, json::array({{{"name", "Panel"},
-                             {"rectTransform", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {-40, -40}}}},
+                             {"rectTransform",
+                              {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {-40, -40}}}},
                              {"children", json::array({{{"name", "Badge"},
                                                         {"rectTransform",
                                                          {{"anchorMin", {1, 1}},
@@ -115,8 +168,10 @@ TEST_F(RectTransformTest, PlacingThroughTransformMovesTheAnchoredPosition) {
     Screen::Set(1920, 1080);
     World world;
     SceneObject* canvas = WidthMatchedCanvas(
-        world, json::array({{{"name", "Box"},
-                             {"rectTransform", {{"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"anchoredPosition", {100, -50}}}}}}));
+        world,
+        json::array({{{"name", "Box"},
+                      {"rectTransform",
+                       {{"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"anchoredPosition", {100, -50}}}}}}));
     auto* box = dynamic_cast<RectTransform*>(canvas->Find("Box")->transform());
     // World space under a screen canvas is screen pixels from the bottom-left.
     EXPECT_NEAR(box->position().x, 100, 1e-3f);
@@ -146,7 +201,8 @@ TEST_F(RectTransformTest, TemplateCopiesKeepAnchorsAndSizeAndTakeTheGivenPlaceme
                                           {"pivot", {1, 0}},
                                           {"anchoredPosition", {-20, 30}},
                                           {"sizeDelta", {64, 32}}}}});
-    SceneObject* copy = world.Instantiate(proto.get(), Vec3{1000, 200, 0}, Quat::Identity(), canvas->transform());
+    SceneObject* copy =
+        world.Instantiate(proto.get(), Vec3{1000, 200, 0}, Quat::Identity(), canvas->transform());
     auto* rt = dynamic_cast<RectTransform*>(copy->transform());
     ASSERT_NE(rt, nullptr) << "the copy has a rect transform too";
     ExpectRect(rt->screenRect(), OnScreen({1000 - 64, 200, 64, 32}, 1080, 1), "placed at the world point");

@@ -46,7 +46,8 @@ const RichCase CASES[] = {
     {"<size=20>s<b>sb</b></size>n", {{"s", SIZE20}, {"sb", SIZE20_BOLD}, {"n", Base()}}},
     {"<i>slanted</i>", {{"slanted", ITALIC}}},
     // Nested colours return to the outer one.
-    {"<color=#ff0000>r<color=#0000ff>b</color>r</color>", {{"r", Colored(RED)}, {"b", Colored(BLUE)}, {"r", Colored(RED)}}},
+    {"<color=#ff0000>r<color=#0000ff>b</color>r</color>",
+     {{"r", Colored(RED)}, {"b", Colored(BLUE)}, {"r", Colored(RED)}}},
     // Crossed tags: each closing tag closes the innermost tag of its own kind.
     {"<b>x<color=red>y</b>z</color>", {{"x", BOLD}, {"y", Colored(RED, 30, true)}, {"z", Colored(RED)}}},
     // The victory screen hides a counter's tail with a fully transparent colour, keeping its width.

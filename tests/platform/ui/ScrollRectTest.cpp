@@ -27,24 +27,23 @@ protected:
     void TearDown() override { Screen::Set(1280, 720); }
 
     ScrollRect* Build(const char* movement, float contentWidth = 1200) {
-        SceneObject* canvas = BuildUi(
-            world, json::array({PixelCanvas(json::array(
-                       {{{"name", "View"},
-                         {"rectTransform", {{"sizeDelta", {400, 200}}}},
-                         {"components",
-                          {{{"type", "Image"}, {"color", "#3366ff"}},
-                           {{"type", "Mask"}},
-                           {{"type", "ScrollRect"},
-                            {"content", {{"ref", "Canvas/View/Pages"}}},
-                            {"vertical", false},
-                            {"movementType", movement}}}},
-                         {"children",
-                          json::array({{{"name", "Pages"},
-                                        {"rectTransform",
-                                         {{"anchorMin", {0, 0.5}},
-                                          {"anchorMax", {0, 0.5}},
-                                          {"pivot", {0, 0.5}},
-                                          {"sizeDelta", {contentWidth, 200}}}}}})}}}))}));
+        SceneObject* canvas =
+            BuildUi(world, json::array({PixelCanvas(json::array(
+                               {{{"name", "View"},
+                                 {"rectTransform", {{"sizeDelta", {400, 200}}}},
+                                 {"components",
+                                  {{{"type", "Image"}, {"color", "#3366ff"}},
+                                   {{"type", "Mask"}},
+                                   {{"type", "ScrollRect"},
+                                    {"content", {{"ref", "Canvas/View/Pages"}}},
+                                    {"vertical", false},
+                                    {"movementType", movement}}}},
+                                 {"children", json::array({{{"name", "Pages"},
+                                                            {"rectTransform",
+                                                             {{"anchorMin", {0, 0.5}},
+                                                              {"anchorMax", {0, 0.5}},
+                                                              {"pivot", {0, 0.5}},
+                                                              {"sizeDelta", {contentWidth, 200}}}}}})}}}))}));
         world.SetInputSource(&pointer);
         scroll = canvas->Find("View")->GetComponent<ScrollRect>();
         content = scroll->content.get();
@@ -118,7 +117,8 @@ TEST_F(ScrollRectTest, ThrowGlidesDeceleratesAndStopsAtTheEdge) {
     }
     EXPECT_TRUE(sawDecay);
     EXPECT_EQ(scroll->velocity().x, 0) << "the glide ends";
-    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 1, 1e-5f) << "the throw was long enough to reach the end";
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 1, 1e-5f)
+        << "the throw was long enough to reach the end";
 }
 
 TEST_F(ScrollRectTest, ElasticOvershootSpringsBack) {

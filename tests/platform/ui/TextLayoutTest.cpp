@@ -15,7 +15,8 @@ namespace {
 
 using nlohmann::json;
 
-TextLayoutResult Lay(const std::string& text, float size, float maxWidth = 0, const std::string& face = "body") {
+TextLayoutResult Lay(const std::string& text, float size, float maxWidth = 0,
+                     const std::string& face = "body") {
     RichTextStyle base;
     base.size = size;
     return TextLayout::Layout(RichText::Parse(text, base), face, 1.f, maxWidth, 1.f);
@@ -26,7 +27,8 @@ TEST(TextLayoutTest, RichTextChangesWidthOnlyWhereItShould) {
     ASSERT_GT(plain, 40) << "the bundled font measures";
     // The victory screen hides part of a counter with a transparent colour: same width.
     EXPECT_FLOAT_EQ(Lay("12/<color=#00000000>20</color>", 40).width, plain);
-    EXPECT_NEAR(Lay("<size=80>W</size>", 40).width, 2 * Lay("W", 40).width, 2.f) << "twice the size, twice as wide";
+    EXPECT_NEAR(Lay("<size=80>W</size>", 40).width, 2 * Lay("W", 40).width, 2.f)
+        << "twice the size, twice as wide";
     EXPECT_GT(Lay("<b>Bold words</b>", 40).width, Lay("Bold words", 40).width) << "the bold face is wider";
     EXPECT_GT(Lay("A", 40, 0, "title").width, 0) << "the title face";
     EXPECT_GT(Lay("A", 40, 0, "no such face").width, 0) << "an unknown face falls back to the default";
@@ -41,7 +43,8 @@ TEST(TextLayoutTest, WrapsBetweenWordsWithinTheWidth) {
     for (const auto& line : lay.lines) {
         EXPECT_LE(line.width, limit + 0.01f);
         std::string s;
-        for (int i = line.firstPiece; i < line.firstPiece + line.pieceCount; ++i) s += lay.pieces[static_cast<size_t>(i)].text;
+        for (int i = line.firstPiece; i < line.firstPiece + line.pieceCount; ++i)
+            s += lay.pieces[static_cast<size_t>(i)].text;
         EXPECT_FALSE(s.empty());
         EXPECT_NE(s.front(), ' ') << "no line starts with the space it broke at";
         EXPECT_NE(s.back(), ' ');
@@ -63,9 +66,10 @@ TEST(TextLayoutTest, AlignmentPlacesTheLinesInTheRectangle) {
     auto device = SdlRenderDevice::CreateHeadless(64, 64);
     TextRunCache::BeginFrame(device.get());
     World world;
-    SceneObject* o = test::BuildUi(world, json::array({{{"name", "Label"},
-                                                         {"rectTransform", {{"sizeDelta", {400, 200}}}},
-                                                         {"components", {{{"type", "Text"}, {"text", "Score"}, {"fontSize", 40}}}}}}));
+    SceneObject* o = test::BuildUi(
+        world, json::array({{{"name", "Label"},
+                             {"rectTransform", {{"sizeDelta", {400, 200}}}},
+                             {"components", {{{"type", "Text"}, {"text", "Score"}, {"fontSize", 40}}}}}}));
     auto* text = o->GetComponent<Text>();
     struct Case {
         TextAnchor anchor;

@@ -40,7 +40,8 @@ public:
     /// Press at `from`, then `steps` frames of held movement to `to`, then release there.
     PointerScript& Swipe(Vec2 from, Vec2 to, int steps) {
         Press(from);
-        for (int i = 1; i <= steps; ++i) Drag(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        for (int i = 1; i <= steps; ++i)
+            Drag(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
         return Release(to);
     }
     size_t remaining() const { return steps_.size(); }

@@ -13,8 +13,8 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/ClickCounter.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/ImGuiOverlay.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PageDots.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -33,9 +33,13 @@ struct Rgb {
 };
 
 /// Screen pixel of a point in canvas units from the canvas's centre (y up).
-Vec2 Screen(Vec2 canvas) { return {W * 0.5f + canvas.x * SCALE, H * 0.5f - canvas.y * SCALE}; }
+Vec2 Screen(Vec2 canvas) {
+    return {W * 0.5f + canvas.x * SCALE, H * 0.5f - canvas.y * SCALE};
+}
 
-Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, 1}; }
+Color Mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, 1};
+}
 Color Hex(uint32_t rgb) {
     return {static_cast<float>(rgb >> 16) / 255.f, static_cast<float>((rgb >> 8) & 0xff) / 255.f,
             static_cast<float>(rgb & 0xff) / 255.f, 1};
@@ -68,12 +72,15 @@ protected:
     }
     Rgb At(Vec2 screen) const {
         const uint32_t p = pixels[static_cast<size_t>(screen.y) * W + static_cast<size_t>(screen.x)];
-        return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff)};
+        return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xff),
+                static_cast<int>((p >> 8) & 0xff)};
     }
     /// The pixel at a canvas point is within `tolerance` of `want` on every channel.
     void ExpectColor(Vec2 canvas, Color want, const char* what, int tolerance = 14) const {
         const Rgb p = At(Screen(canvas));
-        auto close = [&](int v, float f) { return std::abs(v - static_cast<int>(f * 255.f + 0.5f)) <= tolerance; };
+        auto close = [&](int v, float f) {
+            return std::abs(v - static_cast<int>(f * 255.f + 0.5f)) <= tolerance;
+        };
         EXPECT_TRUE(close(p.r, want.r) && close(p.g, want.g) && close(p.b, want.b))
             << what << ": got " << p.r << "," << p.g << "," << p.b << " want " << want.r * 255 << ","
             << want.g * 255 << "," << want.b * 255;
@@ -97,7 +104,8 @@ protected:
 };
 
 // Sprite base tones the tints multiply (see assets/sprites/ui/*.svg).
-const Color PANEL_BASE = Hex(0xefedf4), BUTTON_FACE = Hex(0xf1f0f5), RING_BASE = Hex(0xe6e4ec), BAR_BASE = Hex(0xe9e7ef);
+const Color PANEL_BASE = Hex(0xefedf4), BUTTON_FACE = Hex(0xf1f0f5), RING_BASE = Hex(0xe6e4ec),
+            BAR_BASE = Hex(0xe9e7ef);
 const Color GROOVE = Hex(0x4a3556), TRACK = Hex(0x4a3556);
 
 TEST_F(WidgetsSceneTest, DrawsEveryWidgetWhereTheSceneFilePutsIt) {
@@ -126,9 +134,11 @@ TEST_F(WidgetsSceneTest, DrawsEveryWidgetWhereTheSceneFilePutsIt) {
     // The title's glyphs: white letters with dark outlines inside the plate.
     const Vec2 a = Screen({-300, 440}), b = Screen({300, 340});
     const Rect title{a.x, a.y, b.x - a.x, b.y - a.y};
-    EXPECT_GT(Count(title, [](Rgb p) { return p.r > 240 && p.g > 240 && p.b > 240; }), 400) << "white letters";
+    EXPECT_GT(Count(title, [](Rgb p) { return p.r > 240 && p.g > 240 && p.b > 240; }), 400)
+        << "white letters";
     EXPECT_GT(Count(title, [](Rgb p) { return p.r < 70 && p.g < 50 && p.b < 70; }), 400) << "dark outlines";
-    EXPECT_GT(Count(title, [](Rgb p) { return p.r > 230 && p.g > 200 && p.b < 120; }), 100) << "the yellow word";
+    EXPECT_GT(Count(title, [](Rgb p) { return p.r > 230 && p.g > 200 && p.b < 120; }), 100)
+        << "the yellow word";
 
     // ImGui's frame counter in the top-right corner, drawn last.
     const Rect corner{W - 200.f, 0, 200, 60};
