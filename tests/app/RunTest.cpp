@@ -87,6 +87,13 @@ TEST_F(RunTest, BadContentAndBadArgumentsEndTheRunWithAMessage) {
     }
 }
 
+TEST_F(RunTest, WithoutADisplayAWindowedRunSaysSoAndShowsTheHeadlessForm) {
+    Result r = RunGame("--data-dir " + Path("data") + " --scene Sandbox", "env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("There is no display here"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
 TEST_F(RunTest, SameSeedAndInputRepeatExactly) {
     std::string args = Common() + " --scene Sandbox --frames 90 --seed 7 --report ";
     ASSERT_EQ(RunGame(args + Path("a.json")).exitCode, 0);

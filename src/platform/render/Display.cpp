@@ -197,6 +197,14 @@ std::unique_ptr<Display> Display::CreateWindowed(const std::string& title, int w
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("no video device: ") + SDL_GetError());
     d->impl_->videoStarted = true;
+    // With no X11 or Wayland display SDL falls back to drivers that show nothing; a window there
+    // would run unseen forever. Only a driver asked for by name (tests) is taken.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(requested && SDL_strcmp(requested, driver) == 0))
+        return fail("no display is available (no X11 or Wayland session; video driver '" + std::string(driver) +
+                    "')");
     d->impl_->window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
                          std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
