@@ -16,9 +16,11 @@ import json, sys
 r = json.load(open(sys.argv[1]))
 budget = 1 / 60
 mean, worst = r["frameCost"]["mean"], r["frameCost"]["max"]
+later = r["frameCost"]["maxAfterFirstFrame"]
 print(f'{sys.argv[2]}: {r["frames"]} frames, {r["time"]:.1f} s of game time; '
       f'frame cost mean {mean * 1e3:.3f} ms ({mean / budget:.4f} of 16.7 ms), '
-      f'worst {worst * 1e3:.3f} ms ({worst / budget:.4f} of 16.7 ms)')
+      f'worst {worst * 1e3:.3f} ms ({worst / budget:.4f} of 16.7 ms) at frame {r["frameCost"]["maxFrame"]}; '
+      f'worst after the first frame {later * 1e3:.3f} ms ({later / budget:.4f})')
 PY
 }
 # 60 s of game time after the 1.7 s opening, swinging from block to block.

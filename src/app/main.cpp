@@ -36,12 +36,16 @@ using namespace pepper;
 namespace {
 
 struct FrameStats {
-    long long frames = 0;
-    double costSum = 0, costMax = 0;
+    long long frames = 0, worstFrame = 0;
+    double costSum = 0, costMax = 0, costMaxAfterFirst = 0;
     void Add(double cost) {
         ++frames;
         costSum += cost;
-        costMax = std::max(costMax, cost);
+        if (frames > 1) costMaxAfterFirst = std::max(costMaxAfterFirst, cost);
+        if (cost > costMax) {
+            costMax = cost;
+            worstFrame = frames;
+        }
     }
 };
 
@@ -52,7 +56,9 @@ bool WriteReport(const std::string& file, const std::string& scene, const FrameS
     report["time"] = Time::time();
     report["realtime"] = realtime;
     report["frameCost"] = {{"mean", stats.frames ? stats.costSum / static_cast<double>(stats.frames) : 0.0},
-                           {"max", stats.costMax}};
+                           {"max", stats.costMax},
+                           {"maxFrame", stats.worstFrame},
+                           {"maxAfterFirstFrame", stats.costMaxAfterFirst}};
     RunReport::Fill(report);
     std::ofstream out(file);
     out << report.dump(2) << "\n";
