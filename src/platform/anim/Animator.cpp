@@ -91,21 +91,6 @@ void Animator::WarnOnce(const std::string& key, const std::string& text) const {
 
 // [SECTION] Parameters
 
-namespace {
-const char* TypeName(AnimatorParameterType t) {
-    switch (t) {
-        case AnimatorParameterType::Bool:
-            return "bool";
-        case AnimatorParameterType::Float:
-            return "float";
-        case AnimatorParameterType::Int:
-            return "int";
-        case AnimatorParameterType::Trigger:
-            return "trigger";
-    }
-    return "?";
-}
-}  // namespace
 
 void Animator::ResetParameters() {
     values_.clear();
@@ -131,7 +116,7 @@ const AnimatorValue* Animator::Parameter(std::string_view name, AnimatorParamete
                               std::string_view(operation) == "GetBool";
     if (actual != type && !readsTrigger) {
         WarnOnce(std::string(name), std::string(operation) + ": parameter '" + std::string(name) + "' is a " +
-                                        TypeName(actual) + ", not a " + TypeName(type));
+                                        ParameterTypeName(actual) + ", not a " + ParameterTypeName(type));
         return nullptr;
     }
     return &values_[i];

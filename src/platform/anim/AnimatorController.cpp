@@ -5,14 +5,7 @@
 
 namespace pepper {
 
-using nlohmann::json;
-using Scope = AnimContentReader::Scope;
-
-namespace {
-
-constexpr const char* ANY_STATE_NAME = "Any State";
-
-const char* TypeName(AnimatorParameterType t) {
+const char* ParameterTypeName(AnimatorParameterType t) {
     switch (t) {
         case AnimatorParameterType::Bool:
             return "bool";
@@ -26,11 +19,19 @@ const char* TypeName(AnimatorParameterType t) {
     return "?";
 }
 
+using nlohmann::json;
+using Scope = AnimContentReader::Scope;
+
+namespace {
+
+constexpr const char* ANY_STATE_NAME = "Any State";
+
+
 AnimatorParameterType ReadType(AnimContentReader& r, const json& j) {
     const std::string t = r.Text(j);
     for (auto type : {AnimatorParameterType::Bool, AnimatorParameterType::Float, AnimatorParameterType::Int,
                       AnimatorParameterType::Trigger})
-        if (t == TypeName(type)) return type;
+        if (t == ParameterTypeName(type)) return type;
     r.Fail("unknown parameter type '" + t + "' (expected bool, float, int or trigger)");
 }
 
@@ -69,7 +70,7 @@ AnimatorParameter ReadParameter(AnimContentReader& r, const std::string& name, c
 [[noreturn]] void WrongTest(AnimContentReader& r, const std::string& op, AnimatorParameterType type,
                             const std::string& name, const char* expected) {
     Scope at(r, op);
-    r.Fail("'" + op + "' does not apply to " + TypeName(type) + " parameter '" + name + "' (expected " +
+    r.Fail("'" + op + "' does not apply to " + ParameterTypeName(type) + " parameter '" + name + "' (expected " +
            expected + ")");
 }
 

@@ -44,6 +44,8 @@ namespace pepper {
 class AnimationClip;
 
 enum class AnimatorParameterType { Bool, Float, Int, Trigger };
+/// "bool", "float", "int" or "trigger", as controller files write them.
+const char* ParameterTypeName(AnimatorParameterType t);
 
 /// A parameter value; only the member of the parameter's type is meaningful (triggers use `b`).
 struct AnimatorValue {

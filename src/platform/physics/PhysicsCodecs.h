@@ -14,30 +14,10 @@
 
 namespace pepper {
 
-namespace detail {
-/// Reads an enum given as one of `names` (index = value) or as its integer value.
-int ReadNamedEnum(const nlohmann::json& j, const char* const* names, int count, LoadContext& ctx);
-}  // namespace detail
-
-template <>
-struct FieldCodec<RigidbodyType2D> {
-    static void Read(const nlohmann::json& j, RigidbodyType2D& v, LoadContext& ctx) {
-        static const char* const names[] = {"Dynamic", "Kinematic", "Static"};
-        v = static_cast<RigidbodyType2D>(detail::ReadNamedEnum(j, names, 3, ctx));
-    }
-    static void Copy(const RigidbodyType2D& from, RigidbodyType2D& to, CopyContext&) { to = from; }
-};
-
-template <>
-struct FieldCodec<RigidbodyInterpolation2D> {
-    static void Read(const nlohmann::json& j, RigidbodyInterpolation2D& v, LoadContext& ctx) {
-        static const char* const names[] = {"None", "Interpolate"};
-        v = static_cast<RigidbodyInterpolation2D>(detail::ReadNamedEnum(j, names, 2, ctx));
-    }
-    static void Copy(const RigidbodyInterpolation2D& from, RigidbodyInterpolation2D& to, CopyContext&) {
-        to = from;
-    }
-};
+PEPPER_NAMED_ENUM_CODEC(RigidbodyType2D, {"Dynamic", RigidbodyType2D::Dynamic}, {"Kinematic", RigidbodyType2D::Kinematic},
+                        {"Static", RigidbodyType2D::Static})
+PEPPER_NAMED_ENUM_CODEC(RigidbodyInterpolation2D, {"None", RigidbodyInterpolation2D::None},
+                        {"Interpolate", RigidbodyInterpolation2D::Interpolate})
 
 /// A shared material by resource path; copies share it.
 template <>

@@ -22,22 +22,6 @@ void RegisterPhysicsComponents() {
     Register<PolygonCollider2D>();
 }
 
-namespace detail {
-int ReadNamedEnum(const nlohmann::json& j, const char* const* names, int count, LoadContext& ctx) {
-    std::string list;
-    for (int i = 0; i < count; ++i) list += std::string(i ? ", " : "") + "\"" + names[i] + "\"";
-    if (j.is_number_integer()) {
-        int v = j.get<int>();
-        if (v < 0 || v >= count) ctx.Fail("expected " + list + " or 0.." + std::to_string(count - 1));
-        return v;
-    }
-    if (j.is_string())
-        for (int i = 0; i < count; ++i)
-            if (j.get<std::string>() == names[i]) return i;
-    ctx.Fail("expected " + list + " or 0.." + std::to_string(count - 1));
-}
-}  // namespace detail
-
 void FieldCodec<std::shared_ptr<PhysicsMaterial2D>>::Read(const nlohmann::json& j,
                                                           std::shared_ptr<PhysicsMaterial2D>& v,
                                                           LoadContext& ctx) {

@@ -6,7 +6,7 @@
 
 namespace pepper {
 
-PEPPER_UI_ENUM_CODEC(SelectableTransition, {"None", SelectableTransition::None},
+PEPPER_NAMED_ENUM_CODEC(SelectableTransition, {"None", SelectableTransition::None},
                      {"ColorTint", SelectableTransition::ColorTint})
 
 void Button::Reflect(Fields<Button>& f) {

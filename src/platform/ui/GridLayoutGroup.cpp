@@ -9,10 +9,10 @@
 
 namespace pepper {
 
-PEPPER_UI_ENUM_CODEC(GridCorner, {"UpperLeft", GridCorner::UpperLeft}, {"UpperRight", GridCorner::UpperRight},
+PEPPER_NAMED_ENUM_CODEC(GridCorner, {"UpperLeft", GridCorner::UpperLeft}, {"UpperRight", GridCorner::UpperRight},
                      {"LowerLeft", GridCorner::LowerLeft}, {"LowerRight", GridCorner::LowerRight})
-PEPPER_UI_ENUM_CODEC(GridAxis, {"Horizontal", GridAxis::Horizontal}, {"Vertical", GridAxis::Vertical})
-PEPPER_UI_ENUM_CODEC(GridConstraint, {"Flexible", GridConstraint::Flexible},
+PEPPER_NAMED_ENUM_CODEC(GridAxis, {"Horizontal", GridAxis::Horizontal}, {"Vertical", GridAxis::Vertical})
+PEPPER_NAMED_ENUM_CODEC(GridConstraint, {"Flexible", GridConstraint::Flexible},
                      {"FixedColumnCount", GridConstraint::FixedColumnCount},
                      {"FixedRowCount", GridConstraint::FixedRowCount})
 void RectOffset::Reflect(RecordFields<RectOffset>& f) {

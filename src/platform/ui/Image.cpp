@@ -13,9 +13,9 @@
 
 namespace pepper {
 
-PEPPER_UI_ENUM_CODEC(ImageType, {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced},
+PEPPER_NAMED_ENUM_CODEC(ImageType, {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced},
                      {"Filled", ImageType::Filled})
-PEPPER_UI_ENUM_CODEC(FillMethod, {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
+PEPPER_NAMED_ENUM_CODEC(FillMethod, {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
                      {"Radial360", FillMethod::Radial360})
 
 void Image::Reflect(Fields<Image>& f) {

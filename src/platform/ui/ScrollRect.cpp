@@ -9,7 +9,7 @@
 
 namespace pepper {
 
-PEPPER_UI_ENUM_CODEC(ScrollMovement, {"Unrestricted", ScrollMovement::Unrestricted},
+PEPPER_NAMED_ENUM_CODEC(ScrollMovement, {"Unrestricted", ScrollMovement::Unrestricted},
                      {"Elastic", ScrollMovement::Elastic}, {"Clamped", ScrollMovement::Clamped})
 
 void ScrollRect::Reflect(Fields<ScrollRect>& f) {

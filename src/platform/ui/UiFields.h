@@ -10,39 +10,7 @@
 
 namespace pepper {
 
-/// Reads an enum written as one of `names` or as its integer value.
-template <class E, size_t N>
-void ReadUiEnum(const nlohmann::json& j, E& v, LoadContext& ctx,
-                const std::pair<const char*, E> (&names)[N]) {
-    if (j.is_number_integer()) {
-        const int i = j.get<int>();
-        if (i < 0 || i >= static_cast<int>(N)) ctx.Fail("value out of range");
-        v = static_cast<E>(i);
-        return;
-    }
-    if (!j.is_string()) ctx.Fail("expected a name");
-    const std::string s = j.get<std::string>();
-    for (const auto& [name, value] : names)
-        if (s == name) {
-            v = value;
-            return;
-        }
-    std::string known;
-    for (const auto& [name, value] : names) known += (known.empty() ? "" : ", ") + std::string(name);
-    ctx.Fail("unknown value '" + s + "' (expected one of: " + known + ")");
-}
-
-#define PEPPER_UI_ENUM_CODEC(Type, ...)                                            \
-    template <>                                                                    \
-    struct FieldCodec<Type> {                                                      \
-        static void Read(const nlohmann::json& j, Type& v, LoadContext& ctx) {     \
-            static constexpr std::pair<const char*, Type> NAMES[] = {__VA_ARGS__}; \
-            ReadUiEnum(j, v, ctx, NAMES);                                          \
-        }                                                                          \
-        static void Copy(const Type& from, Type& to, CopyContext&) { to = from; }  \
-    };
-
-PEPPER_UI_ENUM_CODEC(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft},
+PEPPER_NAMED_ENUM_CODEC(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft},
                      {"UpperCenter", TextAnchor::UpperCenter}, {"UpperRight", TextAnchor::UpperRight},
                      {"MiddleLeft", TextAnchor::MiddleLeft}, {"MiddleCenter", TextAnchor::MiddleCenter},
                      {"MiddleRight", TextAnchor::MiddleRight}, {"LowerLeft", TextAnchor::LowerLeft},
