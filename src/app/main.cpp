@@ -110,6 +110,12 @@ int Run(const CommandLine& cl) {
     while (frameLimit < 0 || stats.frames < frameLimit) {
         double dt = cl.dt;
         display->BeginFrame();
+        // A headless run draws only the frame it keeps: the others nobody sees. Particles and
+        // trails still advance without a device, so the simulation is the same either way.
+        if (cl.headless) {
+            const bool keep = !cl.screenshotFile.empty() && stats.frames + 1 == screenshotAt;
+            world.Module<RenderSystem>().SetDevice(keep ? &display->device() : nullptr);
+        }
         if (!cl.headless) {
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
