@@ -152,6 +152,25 @@ TEST(RoutineTest, StoppingFromInsideIsSafe) {
     EXPECT_EQ(host->RunningRoutineCount(), 0);
 }
 
+TEST(RoutineTest, DestroyingItsOwnObjectFromInsideIsSafe) {
+    World world;
+    SceneObject* o = world.CreateObject("host");
+    auto* host = o->AddComponent<Host>();
+    std::vector<std::string> log;
+    auto destroysOwner = [&]() -> Routine {
+        Witness w{&log};
+        co_await NextFrame();
+        World::Current()->Destroy(o);
+        log.push_back("runs to its next wait");
+        co_await NextFrame();
+        log.push_back("never");
+    };
+    host->StartRoutine(destroysOwner());
+    for (int i = 0; i < 3; ++i) world.Frame(DT);
+    EXPECT_EQ(log, (std::vector<std::string>{"runs to its next wait", "locals destroyed"}));
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
 TEST(RoutineTest, UntilChecksItsPredicateEachFrame) {
     World world;
     auto* host = world.CreateObject("host")->AddComponent<Host>();
