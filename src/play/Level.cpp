@@ -37,6 +37,8 @@ void Level::Reflect(Fields<Level>& f) {
 
 void Level::Awake() {
     instance = this;
+    // A freshly loaded level starts with the full opening (the loading screen will do this).
+    GameState::retry = false;
     sprites.clear();
     for (SpriteRenderer* s : gameObject()->GetComponentsInChildren<SpriteRenderer>()) sprites.push_back(s);
 }

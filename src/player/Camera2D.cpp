@@ -114,12 +114,14 @@ void Camera2D::LateUpdate() {
         SetOrthoSize(SmoothDamp(GetOrthoSize(), minZoom + t * (maxZoom - minZoom), sizeVelocity, sizeSmoothTime, dt));
     }
 
-    // Fit into the bounds, also under override.
-    if (cam) {
+    // Fit into the bounds, also under override. Empty bounds mean none: fitting the view into a
+    // zero rectangle would shrink it to nothing.
+    const bool hasBounds = bounds.width > 0 && bounds.height > 0;
+    if (cam && hasBounds) {
         float size = std::min({cam->orthographicSize, bounds.height / 2.f, bounds.width / 2.f / cam->aspect()});
         cam->orthographicSize = size;
     }
-    position = FitPosition(position);
+    if (hasBounds) position = FitPosition(position);
 
     for (int i = static_cast<int>(shakes.size()) - 1; i >= 0; --i)
         if (shakes[i].timer < 0) shakes.erase(shakes.begin() + i);

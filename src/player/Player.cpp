@@ -97,6 +97,10 @@ void Player::Awake() {
 }
 
 void Player::OnDestroy() {
+    if (shoot) {
+        shoot->OnConnected.clear();  // the handler points at this character
+        shoot->Init(nullptr);
+    }
     if (instance == this) instance = nullptr;
 }
 
@@ -287,12 +291,25 @@ Routine Player::LastPunchRoutine(LastType type) {
     currentRotation = Quat::EulerZ(punchAngle);
     ApplySpriteRotation();
 
-    Camera2D* camera = Camera2D::instance;
-    struct Saved {
+    // The camera's settings come back however the sequence ends: a restart in the middle of it
+    // destroys this routine's frame, and with it this guard.
+    struct CameraSettings {
+        Camera2D* camera;
         float minZoom, maxZoom, sizeSmoothTime, followMinSmoothTime, followMaxSmoothTime, followChangeSpeed;
-    } saved{};
+        ~CameraSettings() {
+            if (!camera || Camera2D::instance != camera) return;
+            camera->minZoom = minZoom;
+            camera->maxZoom = maxZoom;
+            camera->sizeSmoothTime = sizeSmoothTime;
+            camera->followMinSmoothTime = followMinSmoothTime;
+            camera->followMaxSmoothTime = followMaxSmoothTime;
+            camera->followChangeSpeed = followChangeSpeed;
+        }
+    };
+    Camera2D* camera = Camera2D::instance;
+    CameraSettings saved{nullptr, 0, 0, 0, 0, 0, 0};
     if (camera) {
-        saved = {camera->minZoom,          camera->maxZoom,         camera->sizeSmoothTime,
+        saved = {camera,           camera->minZoom,         camera->maxZoom,         camera->sizeSmoothTime,
                  camera->followMinSmoothTime, camera->followMaxSmoothTime, camera->followChangeSpeed};
         camera->minZoom = 15;
         camera->maxZoom = 15;
@@ -320,14 +337,6 @@ Routine Player::LastPunchRoutine(LastType type) {
             currentRotation = Quat::EulerZ(a);
             if (spriteRenderer) spriteRenderer->SetLocalRotation(currentRotation);
         }
-    }
-    if (camera && Camera2D::instance == camera) {
-        camera->minZoom = saved.minZoom;
-        camera->maxZoom = saved.maxZoom;
-        camera->sizeSmoothTime = saved.sizeSmoothTime;
-        camera->followMinSmoothTime = saved.followMinSmoothTime;
-        camera->followMaxSmoothTime = saved.followMaxSmoothTime;
-        camera->followChangeSpeed = saved.followChangeSpeed;
     }
     interactivity = true;
     PepperSnapMain::ResetTimeScale();
@@ -374,7 +383,9 @@ Routine Player::DeathRoutine() {
 }
 
 Routine Player::Spawn() {
-    while (r2D && r2D->isKinematic()) co_await NextFrame();
+    // Runs on the game state's camera: it must not outlive the character it waits for.
+    Ref<Player> self = this;
+    while (self && self->r2D && self->r2D->isKinematic()) co_await NextFrame();
 }
 
 void Player::ApparitionComplete() {

@@ -65,6 +65,7 @@ void Shoot::Init(SceneObject* src) {
     instance = this;
     source = src;
     sourceRigidbody = src ? src->GetComponent<Rigidbody2D>() : nullptr;
+    if (instance == this && !src) instance = nullptr;
 }
 
 void Shoot::ResetRope() {

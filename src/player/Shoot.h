@@ -45,8 +45,8 @@ public:
     float smoothElasticity = 0.5f;
 
     // Run-time state.
-    SceneObject* source = nullptr;
-    Rigidbody2D* sourceRigidbody = nullptr;
+    Ref<SceneObject> source;
+    Ref<Rigidbody2D> sourceRigidbody;
     std::optional<Vec2> direction;
     LineRenderer* lineRenderer = nullptr;
     /// Rope wrap points, from the tip end to the character end.

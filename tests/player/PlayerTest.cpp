@@ -4,6 +4,7 @@
 
 #include "platform/physics/Collision2D.h"
 #include "platform/render/Camera.h"
+#include "play/GameState.h"
 #include "player/Camera2D.h"
 #include "player/Shoot.h"
 #include "support/GameTestWorld.h"
@@ -112,6 +113,21 @@ TEST_F(PlayerTest, WallImpactsShakeByTheVelocityChange) {
             EXPECT_NEAR(camera->shakes[0].duration, c.duration, 1e-5) << c.name;
         }
     }
+}
+
+TEST_F(PlayerTest, ALastPunchCutShortByARestartGivesTheCameraItsSettingsBack) {
+    const float maxZoom = camera->maxZoom, followMin = camera->followMinSmoothTime;
+    SceneObject* lastMob = env.world.CreateObject("LastMob");
+    GameState::instance()->currentMobs = {lastMob};
+    player->AllowLastPunch();
+    player->Punch(0);
+    ASSERT_FLOAT_EQ(camera->maxZoom, 15) << "the last punch zooms hard onto the character";
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.05f);
+    env.Step(3);
+    player->Reset();
+    EXPECT_FLOAT_EQ(camera->maxZoom, maxZoom);
+    EXPECT_FLOAT_EQ(camera->followMinSmoothTime, followMin);
+    GameState::instance()->Destroy();
 }
 
 TEST_F(PlayerTest, ResetRestoresAFreshStart) {

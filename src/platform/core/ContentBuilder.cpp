@@ -79,7 +79,15 @@ SceneObject* ContentBuilder::ResolvePath(const std::string& path) {
 }
 
 SceneObject* ContentBuilder::LoadTemplate(const std::string& resourcePath) {
-    return world_.resources().Get(resourcePath);
+    try {
+        return world_.resources().Get(resourcePath);
+    } catch (const ContentError& e) {
+        // A missing template is this file's error, at the place that names it; an error inside
+        // the template keeps naming the template's own file.
+        if (e.place().empty() && e.problem() == "file not found")
+            Fail("no template '" + resourcePath + "' (" + e.file() + " is missing)");
+        throw;
+    }
 }
 
 namespace {

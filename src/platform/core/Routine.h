@@ -140,6 +140,10 @@ struct Routine::SubroutineAwaiter {
     bool await_ready() const noexcept { return false; }
     bool await_suspend(Routine::Handle h) {
         auto state = detail::StartSubroutine(h, std::move(sub));
+        // The sub-routine may have stopped this routine or deactivated its owner: then suspend,
+        // and the scheduler destroys the frame instead of letting it run on.
+        RoutineState* self = h.promise().state;
+        if (self && (self->stopRequested || self->finished)) return true;
         if (!state) return false;  // ended synchronously: carry on at once
         detail::BeginWait(h, WaitKind::Routine, 0, {}, state);
         return true;

@@ -13,12 +13,12 @@ namespace pepper {
 
 class World;
 
-struct SceneLoad {
+struct SceneLoad : std::enable_shared_from_this<SceneLoad> {
     std::string name;
     bool isDone = false;
-    /// Routines can `co_await *op` (or `co_await op->Wait()`).
-    Until Wait() const {
-        return Until{[self = this] { return self->isDone; }};
+    /// A routine waits for the swap with `co_await op->Wait()` (the wait keeps the load alive).
+    Until Wait() {
+        return Until{[self = shared_from_this()] { return self->isDone; }};
     }
     std::shared_future<std::string> text;
 };

@@ -130,11 +130,10 @@ void World::Frame(double realDt) {
     // 1. Input, then scene swaps.
     InputFrame previous = Input::current();
     InputFrame& frame = Input::mutableCurrent();
-    if (input_) {
-        frame = InputFrame{};
-        frame.focused = previous.focused;
-        input_->Poll(t.frameCount, previous, frame);
-    }
+    // Without a source the frame is empty: last frame's taps must not repeat.
+    frame = InputFrame{};
+    frame.focused = previous.focused;
+    if (input_) input_->Poll(t.frameCount, previous, frame);
     scenes_->Poll();
 
     // 2. Start.

@@ -126,6 +126,19 @@ TEST_F(LifecycleTest, QueriesFollowHierarchyOrderAndCanIncludeInactive) {
     EXPECT_EQ(parent->Find("a"), parent->transform()->GetChild(1)->gameObject());
 }
 
+TEST(InputTest, WithoutASourceLastFramesTapDoesNotRepeat) {
+    World world;
+    struct OneTap : InputSource {
+        void Poll(long long, const InputFrame&, InputFrame& f) override { f.pointerDown = true; }
+    } tap;
+    world.SetInputSource(&tap);
+    world.Frame(0.01);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    world.SetInputSource(nullptr);
+    world.Frame(0.01);
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+}
+
 TEST(TransformTest, WorldPlacementThroughParentsWithRotationAndMirroring) {
     World world;
     SceneObject* parent = world.CreateObject("parent");

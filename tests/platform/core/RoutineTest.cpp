@@ -171,6 +171,29 @@ TEST(RoutineTest, DestroyingItsOwnObjectFromInsideIsSafe) {
     EXPECT_EQ(world.objectCount(), 0u);
 }
 
+TEST(RoutineTest, ASubroutineThatStopsItsOwnerEndsTheAwaitingRoutineToo) {
+    for (bool deactivate : {false, true}) {
+        World world;
+        SceneObject* o = world.CreateObject("host");
+        auto* host = o->AddComponent<Host>();
+        bool after = false;
+        auto sub = [&]() -> Routine {
+            if (deactivate)
+                o->SetActive(false);
+            else
+                host->StopAllRoutines();
+            co_return;
+        };
+        auto parent = [&]() -> Routine {
+            co_await sub();
+            after = true;
+        };
+        host->StartRoutine(parent());
+        world.Frame(DT);
+        EXPECT_FALSE(after) << (deactivate ? "deactivated" : "stopped") << " owner: the parent must not run on";
+    }
+}
+
 TEST(RoutineTest, UntilChecksItsPredicateEachFrame) {
     World world;
     auto* host = world.CreateObject("host")->AddComponent<Host>();
