@@ -6,6 +6,7 @@
 // [SECTION] Instantiate and destroy
 
 #include <algorithm>
+#include <unordered_set>
 #include <cassert>
 
 #include "platform/core/Component.h"
@@ -355,25 +356,36 @@ void World::DestroyNow(SceneObject* o) {
         subtree.push_back(obj);
         for (auto& ch : obj->children_) collect(ch.get());
     };
-    collect(o);
-    for (SceneObject* obj : subtree) obj->destroyMarked_ = true;
-    for (SceneObject* obj : subtree)
-        for (size_t i = 0; i < obj->components_.size(); ++i) {
-            Component* c = obj->components_[i].get();
-            c->StopAllRoutines();
-            if (c->enableCalled_) {
-                c->enableCalled_ = false;
-                c->OnDisable();
+    // Hooks may add objects under the dying one; they get their hooks too, in further passes,
+    // so no module is left holding a component it was never told about.
+    std::unordered_set<SceneObject*> done;
+    for (;;) {
+        subtree.clear();
+        collect(o);
+        std::vector<SceneObject*> fresh;
+        for (SceneObject* obj : subtree)
+            if (!done.count(obj)) fresh.push_back(obj);
+        if (fresh.empty()) break;
+        for (SceneObject* obj : fresh) obj->destroyMarked_ = true;
+        for (SceneObject* obj : fresh)
+            for (size_t i = 0; i < obj->components_.size(); ++i) {
+                Component* c = obj->components_[i].get();
+                c->StopAllRoutines();
+                if (c->enableCalled_) {
+                    c->enableCalled_ = false;
+                    c->OnDisable();
+                }
             }
-        }
-    for (SceneObject* obj : subtree)
-        for (size_t i = 0; i < obj->components_.size(); ++i) {
-            Component* c = obj->components_[i].get();
-            if (!c->destroyed_) {
-                if (c->awoken_) c->OnDestroy();
-                c->destroyed_ = true;
+        for (SceneObject* obj : fresh)
+            for (size_t i = 0; i < obj->components_.size(); ++i) {
+                Component* c = obj->components_[i].get();
+                if (!c->destroyed_) {
+                    if (c->awoken_) c->OnDestroy();
+                    c->destroyed_ = true;
+                }
             }
-        }
+        done.insert(fresh.begin(), fresh.end());
+    }
     // A hook may have created children or queued parts of the subtree; settle both.
     subtree.clear();
     collect(o);

@@ -111,6 +111,24 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesReadNull) {
     EXPECT_EQ(world.objectCount(), 1u);
 }
 
+TEST_F(LifecycleTest, ObjectsAHookCreatesUnderADyingObjectGetTheirHooksToo) {
+    World world;
+    struct Spawner : Component {
+        void OnDisable() override {
+            SceneObject* late = World::Current()->CreateObject("late", transform());
+            late->AddComponent<Probe>();
+        }
+    };
+    SceneObject* doomed = world.CreateObject("doomed");
+    doomed->AddComponent<Spawner>();
+    world.Frame(0.01);
+    events.clear();
+    world.Destroy(doomed);
+    world.Frame(0.01);
+    EXPECT_EQ(events, (Events{"late.Awake", "late.OnEnable", "late.OnDisable", "late.OnDestroy"}));
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
 TEST_F(LifecycleTest, QueriesFollowHierarchyOrderAndCanIncludeInactive) {
     World world;
     SceneObject* parent = BuildFamily(world);
