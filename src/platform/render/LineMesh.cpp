@@ -4,8 +4,28 @@
 #include <numbers>
 
 #include "platform/render/RenderBatch.h"
+#include "platform/render/Sprite.h"
 
 namespace pepper {
+
+bool MakeLineStyle(LineStyle& style, float startWidth, float endWidth, float widthMultiplier, float pixelsPerUnit,
+                   Color startColor, Color endColor, int capVertices, bool additive, const Sprite* texture) {
+    style.startWidth = startWidth * widthMultiplier * pixelsPerUnit;
+    style.endWidth = endWidth * widthMultiplier * pixelsPerUnit;
+    style.startColor = startColor;
+    style.endColor = endColor;
+    style.capVertices = capVertices;
+    style.blend = additive ? BlendMode::Additive : BlendMode::Alpha;
+    if (!texture) return true;
+    style.texture = texture->texture();
+    if (!style.texture) return false;
+    const float tw = static_cast<float>(style.texture->width()), th = static_cast<float>(style.texture->height());
+    style.u0 = texture->rect.x / tw;
+    style.u1 = (texture->rect.x + texture->rect.width) / tw;
+    style.v0 = texture->rect.y / th;
+    style.v1 = (texture->rect.y + texture->rect.height) / th;
+    return true;
+}
 
 namespace {
 // A sharp joint's mitre would reach far out; past this many half-widths it is cut short.

@@ -22,6 +22,13 @@ struct LineStyle {
     BlendMode blend = BlendMode::Alpha;
 };
 
+class Sprite;
+
+/// The strip style of a line or trail renderer (widths in units, scaled to pixels); false when
+/// its texture cannot be read, in which case nothing is drawn, as for a sprite.
+bool MakeLineStyle(LineStyle& style, float startWidth, float endWidth, float widthMultiplier, float pixelsPerUnit,
+                   Color startColor, Color endColor, int capVertices, bool additive, const Sprite* texture);
+
 class LineMesh {
   public:
     /// Appends the strip through `points` (screen pixels) to `batch`. Fewer than two distinct

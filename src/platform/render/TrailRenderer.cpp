@@ -66,22 +66,9 @@ void TrailRenderer::Draw(RenderBatch& batch, const RenderView& view) {
         screen_.push_back(view.ToScreen(it->position));
 
     LineStyle style;
-    style.startWidth = startWidth * widthMultiplier * view.pixelsPerUnit;
-    style.endWidth = endWidth * widthMultiplier * view.pixelsPerUnit;
-    style.startColor = startColor;
-    style.endColor = endColor;
-    style.capVertices = numCapVertices;
-    style.blend = additive ? BlendMode::Additive : BlendMode::Alpha;
-    if (texture_) {
-        style.texture = texture_->texture();
-        if (!style.texture) return;
-        const float tw = static_cast<float>(style.texture->width()),
-                    th = static_cast<float>(style.texture->height());
-        style.u0 = texture_->rect.x / tw;
-        style.u1 = (texture_->rect.x + texture_->rect.width) / tw;
-        style.v0 = texture_->rect.y / th;
-        style.v1 = (texture_->rect.y + texture_->rect.height) / th;
-    }
+    if (!MakeLineStyle(style, startWidth, endWidth, widthMultiplier, view.pixelsPerUnit, startColor, endColor,
+                       numCapVertices, additive, texture_.get()))
+        return;
     mesh_.Build(batch, screen_.data(), static_cast<int>(screen_.size()), style);
 }
 
