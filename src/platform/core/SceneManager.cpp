@@ -16,17 +16,18 @@ std::shared_ptr<SceneLoad> SceneManager::Load(const std::string& name) {
     op->name = name;
     // Read the file in the background; the swap itself happens on the main thread.
     op->text = std::async(std::launch::async, [name] { return Assets::ReadText(SceneFile(name)); }).share();
-    pending_ = op;
+    pending_.push_back(op);
     return op;
 }
 
 void SceneManager::Poll() {
-    if (!pending_) return;
-    auto op = std::move(pending_);
-    pending_.reset();
     // Waiting here keeps headless runs repeatable: the swap always lands on the next frame.
-    Swap(op->name, op->text.get());
-    op->isDone = true;
+    auto loads = std::move(pending_);
+    pending_.clear();
+    for (auto& op : loads) {
+        Swap(op->name, op->text.get());
+        op->isDone = true;
+    }
 }
 
 void SceneManager::LoadNow(const std::string& name) { Swap(name, Assets::ReadText(SceneFile(name))); }

@@ -6,6 +6,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Routine.h"
 
@@ -27,12 +28,13 @@ class SceneManager {
 public:
     explicit SceneManager(World& world) : world_(world) {}
 
-    /// Starts loading `name`; the scene is swapped in at the start of the next frame.
+    /// Starts loading `name`; the scene is swapped in at the start of the next frame. Loads asked
+    /// for in one frame are swapped in in order (the last one stays).
     std::shared_ptr<SceneLoad> Load(const std::string& name);
     /// Replaces the current scene at once (start-up and tests).
     void LoadNow(const std::string& name);
     const std::string& activeSceneName() const { return active_; }
-    bool loading() const { return pending_ != nullptr; }
+    bool loading() const { return !pending_.empty(); }
 
     /// Frame step 1: swaps in a load that was requested in an earlier frame.
     void Poll();
@@ -44,7 +46,7 @@ private:
     void Swap(const std::string& name, const std::string& text);
     World& world_;
     std::string active_;
-    std::shared_ptr<SceneLoad> pending_;
+    std::vector<std::shared_ptr<SceneLoad>> pending_;  // in request order
 };
 
 }  // namespace pepper
