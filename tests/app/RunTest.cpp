@@ -95,7 +95,9 @@ TEST_F(RunTest, WithoutADisplayAWindowedRunSaysSoAndShowsTheHeadlessForm) {
 }
 
 TEST_F(RunTest, SameSeedAndInputRepeatExactly) {
-    std::string args = Common() + " --scene Sandbox --frames 90 --seed 7 --report ";
+    // A swinging character in a level: physics, the tongue's wrapping and the camera's shakes.
+    std::string args = Common() + " --scene level2 --frames 400 --seed 7 --input " PEPPER_SOURCE_ASSETS_DIR
+                       "/../bench/scenarios/level2-swing.json --report ";
     ASSERT_EQ(RunGame(args + Path("a.json")).exitCode, 0);
     ASSERT_EQ(RunGame(args + Path("b.json")).exitCode, 0);
     auto a = nlohmann::json::parse(std::ifstream(Path("a.json")));
@@ -105,6 +107,8 @@ TEST_F(RunTest, SameSeedAndInputRepeatExactly) {
         j->erase("frameCost");
     }
     EXPECT_EQ(a, b);
+    EXPECT_TRUE(a["tongue"]["out"].is_boolean());
+    EXPECT_NE(a["player"]["position"], (nlohmann::json{0, 0})) << "the character moved";
 }
 
 }  // namespace
