@@ -80,7 +80,6 @@ Routine GameState::StartGame() {
     PepperSnapMain::ResetTimeScale();
     // The lesson states come with the tutorial; until then a lesson is never just finished.
     const bool endTuto = false;
-    bool restartOpening = false;
     if (!retry && !endTuto) {
         if (Camera2D::instance) {
             Camera2D::instance->UpdateOverride(true);
@@ -92,11 +91,9 @@ Routine GameState::StartGame() {
     } else if (endTuto) {
         co_await Seconds(END_TUTO_WAIT);
     } else {
-        restartOpening = true;
         if (Player::instance) co_await Player::instance->Spawn();
     }
     // The intro banner and the HUD join here (not on a restart) with the loading screens and HUD.
-    (void)restartOpening;
     if (Player::instance) Player::instance->StartMove();
     if (Player::instance) Player::instance->UpdateInteractivity(true);
     // The first wave is chosen and spawned here once spawn points and mobs exist.

@@ -92,8 +92,7 @@ Vec3 Level::StartPosition(Vec3 from, float playerRadius) {
 
 void Level::Start() {
     // The analytics client holds its traffic here while a level runs, once it exists.
-    SceneObject* hud = Instantiate("Prefabs/HUD", false);
-    (void)hud;
+    Instantiate("Prefabs/HUD", false);
 
     const std::string& scene = World::Current()->scenes().activeSceneName();
     int levelNumber = DEVELOPMENT_LEVEL;
@@ -105,7 +104,6 @@ void Level::Start() {
             return;
         }
     }
-    const bool tutorial = levelNumber == 1;
     // The tutorial overlay joins the HUD here on level 1 once the tutorial exists.
 
     Instantiate("Prefabs/Feedback", true);
@@ -123,7 +121,7 @@ void Level::Start() {
     }
 
     // The save's preferred character joins here; until then the first character plays.
-    const int characterIndex = tutorial ? 0 : 0;
+    const int characterIndex = 0;
     SceneObject* playerObject = Instantiate("Prefabs/Player/PepperSnap" + std::to_string(characterIndex), true);
     Player* player = playerObject->GetComponent<Player>();
     Vec3 start = StartPosition(cameraPosition, player ? player->Radius() : 0.f);

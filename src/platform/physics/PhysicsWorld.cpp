@@ -1110,25 +1110,16 @@ void PhysicsWorld::Cast(Vec2 start, Vec2 end, int layerMask, bool queryTriggers,
     Vec2 d = end - start;
     float length = d.Length();
     Vec2 dir = length > 0.f ? d / length : Vec2{};
-    const float tol = Physics2D::POINT_TOLERANCE;
 
     // Box2D does not report a shape the segment starts in (or on): test the start point first.
-    AabbCollector near;
-    b2AABB box;
-    box.lowerBound = ToB2(start - Vec2{tol, tol});
-    box.upperBound = ToB2(start + Vec2{tol, tol});
-    impl_->world.QueryAABB(&near, box);
-    for (b2Fixture* f : near.found) {
-        Collider2D* c = ColliderOf(f);
-        if (!Passes(c, layerMask, queryTriggers) || !FixtureContains(f, ToB2(start), tol)) continue;
-        if (std::any_of(out.begin(), out.end(), [c](const RaycastHit2D& h) { return h.collider == c; }))
-            continue;
+    std::vector<Collider2D*> inside;
+    OverlapPoint(start, layerMask, queryTriggers, all, inside);
+    for (Collider2D* c : inside) {
         RaycastHit2D h;
         h.point = start;
         h.normal = -dir;
         h.collider = c;
         out.push_back(h);
-        if (!all) break;
     }
     if ((all || out.empty()) && length > 1e-6f) {
         RayCollector ray(layerMask, queryTriggers, all, out);

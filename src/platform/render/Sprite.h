@@ -17,6 +17,16 @@ struct SpriteBorder {
     bool IsZero() const { return left == 0 && bottom == 0 && right == 0 && top == 0; }
 };
 
+/// 9-slice borders `lo` + `hi` drawn across `size`: when they are wider than it, both shrink in
+/// proportion so the corners still meet.
+inline void FitSliceBorders(float& lo, float& hi, float size) {
+    if (lo + hi > size && lo + hi > 0) {
+        const float k = size / (lo + hi);
+        lo *= k;
+        hi *= k;
+    }
+}
+
 class Sprite {
   public:
     /// Content path ("player/body": below assets/sprites, without extension); empty when made in code.

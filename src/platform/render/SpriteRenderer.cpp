@@ -121,16 +121,8 @@ void SpriteRenderer::Draw(RenderBatch& batch, const RenderView& view) {
     // size is smaller than two borders, when both shrink in proportion.
     float l = sp.border.left / sp.pixelsPerUnit, r = sp.border.right / sp.pixelsPerUnit;
     float b = sp.border.bottom / sp.pixelsPerUnit, t = sp.border.top / sp.pixelsPerUnit;
-    if (l + r > s.x && l + r > 0) {
-        const float k = s.x / (l + r);
-        l *= k;
-        r *= k;
-    }
-    if (b + t > s.y && b + t > 0) {
-        const float k = s.y / (b + t);
-        b *= k;
-        t *= k;
-    }
+    FitSliceBorders(l, r, s.x);
+    FitSliceBorders(b, t, s.y);
     const float xs[4] = {x0, x0 + l, x1 - r, x1};
     const float ys[4] = {y0, y0 + b, y1 - t, y1};
     const float us[4] = {u0, u0 + sp.border.left / tw, u1 - sp.border.right / tw, u1};

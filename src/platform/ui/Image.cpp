@@ -122,17 +122,8 @@ void Image::PopulateMesh(UiMesh& mesh, const UiDrawInfo& info) {
         const float ppu =
             sprite_->pixelsPerUnit / info.referencePixelsPerUnit * std::max(0.0001f, pixelsPerUnitMultiplier);
         float bl = b.left / ppu, br = b.right / ppu, bb = b.bottom / ppu, bt = b.top / ppu;
-        // Borders wider than the rectangle shrink in proportion, so the corners still meet.
-        if (bl + br > r.width && bl + br > 0) {
-            const float k = r.width / (bl + br);
-            bl *= k;
-            br *= k;
-        }
-        if (bb + bt > r.height && bb + bt > 0) {
-            const float k = r.height / (bb + bt);
-            bb *= k;
-            bt *= k;
-        }
+        FitSliceBorders(bl, br, r.width);
+        FitSliceBorders(bb, bt, r.height);
         const float xs[4] = {r.xMin(), r.xMin() + bl, r.xMax() - br, r.xMax()};
         const float ys[4] = {r.yMin(), r.yMin() + bb, r.yMax() - bt, r.yMax()};
         const float us[4] = {uv.u0, uv.u0 + b.left / tw, uv.u1 - b.right / tw, uv.u1};
