@@ -1,0 +1,2 @@
+list(APPEND TEST_SOURCES ${HERE} / SaveTest.cpp ${HERE} / ProgressionTest.cpp ${HERE} /
+     SaveDurabilityTest.cpp)
