@@ -242,7 +242,8 @@ std::string LevelQueueText(const std::vector<int>& queue) {
 }  // namespace
 
 Save* Save::instance() {
-    if (!singleton()) singleton() = std::make_unique<Save>(Preferences::Get(), DataDirectory::Get());
+    if (!singleton())
+        singleton() = std::make_unique<Save>(Preferences::Get(), [] { return DataDirectory::Get(); });
     return singleton().get();
 }
 
@@ -262,7 +263,7 @@ void Save::ResetForTests() {
     singleton().reset();
 }
 
-Save::Save(PreferenceStore& store, std::filesystem::path keepDir)
+Save::Save(PreferenceStore& store, std::function<std::filesystem::path()> keepDir)
     : store_(store), keepDir_(std::move(keepDir)) {
     RestoreQueues();
 
@@ -340,11 +341,11 @@ void Save::RestoreQueues() {
 void Save::KeepUnreadable(const std::string& text) {
     store_.SetString(UNREADABLE_SAVE_KEY, text);
     store_.Save();
-    if (keepDir_.empty()) return;
+    if (!keepDir_) return;
     const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
-    const std::filesystem::path file = keepDir_ / fmt::format("save.unreadable-{}.txt", stamp);
+    const std::filesystem::path file = keepDir_() / fmt::format("save.unreadable-{}.txt", stamp);
     std::ofstream out(file, std::ios::binary);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.close();

@@ -23,6 +23,7 @@
 // [SECTION] Submission queues
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -137,9 +138,9 @@ public:
     static void ResetForTests();
 
     /// Restores everything from `store`, repairs the record and writes back what it repaired.
-    /// The store must outlive the save. Unreadable stored text is also copied into a file in
-    /// `keepDir` (none when empty).
-    explicit Save(PreferenceStore& store, std::filesystem::path keepDir = {});
+    /// The store must outlive the save. Unreadable stored text is also copied into a file in the
+    /// folder `keepDir` gives (asked only then; none when empty).
+    explicit Save(PreferenceStore& store, std::function<std::filesystem::path()> keepDir = {});
     Save(const Save&) = delete;
     Save& operator=(const Save&) = delete;
 
@@ -233,7 +234,7 @@ private:
     void MedalAchievements(int world);
 
     PreferenceStore& store_;
-    std::filesystem::path keepDir_;
+    std::function<std::filesystem::path()> keepDir_;
 };
 
 }  // namespace pepper

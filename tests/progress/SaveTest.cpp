@@ -257,7 +257,7 @@ TEST(SaveTest, AnUnreadableRecordIsKeptAsideAndAFreshOneIsUsed) {
         MemoryPreferenceStore store;
         store.SetString("save", c.text);
         LogCapture capture;
-        Save save(store, dir.path);
+        Save save(store, [&] { return dir.path; });
         EXPECT_EQ(store.GetString("save"), FRESH);
         EXPECT_EQ(store.GetString("save.unreadable"), c.text);
         EXPECT_TRUE(capture.Contains("The stored save cannot be read"));
