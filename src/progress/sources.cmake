@@ -1,1 +1,4 @@
-list(APPEND GAME_SOURCES ${HERE} / Achievments.cpp ${HERE} / Save.cpp)
+list(APPEND GAME_SOURCES
+  ${HERE}/Achievments.cpp
+  ${HERE}/Save.cpp
+)

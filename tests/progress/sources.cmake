@@ -1,2 +1,1 @@
-list(APPEND TEST_SOURCES ${HERE} / SaveTest.cpp ${HERE} / ProgressionTest.cpp ${HERE} /
-     SaveDurabilityTest.cpp)
+list(APPEND TEST_SOURCES ${HERE}/SaveTest.cpp ${HERE}/ProgressionTest.cpp ${HERE}/SaveDurabilityTest.cpp)
