@@ -3,6 +3,14 @@
 #include <filesystem>
 
 #include "core/PepperSnapMain.h"
+#include "enemies/BananaDino.h"
+#include "enemies/Bananaballon.h"
+#include "enemies/Bananabunker.h"
+#include "enemies/Banazai.h"
+#include "enemies/FireKinds.h"
+#include "enemies/MobEventReceiver.h"
+#include "enemies/SimpleBananas.h"
+#include "enemies/Superbanana.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
@@ -29,6 +37,21 @@ void RegisterGameComponents() {
     Register<Camera2D>();
     Register<MobPortal>();
     Register<Portal>();
+    Register<MobEventReceiver>();
+    Register<Raroruvudev>();
+    Register<Bananacopter>();
+    Register<Banazai>();
+    Register<Bananagrenade>();
+    Register<Superbanana>();
+    Register<Bananabunker>();
+    Register<Bananapichon>();
+    Register<Bananaballon>();
+    Register<BananaDino>();
+    Register<ParableFire>();
+    Register<HomingFire>();
+    Register<Grenade>();
+    Register<Mine>();
+    Register<Sun>();
 
     // What a headless run's report says about the character and its tongue.
     RunReport::AddSection("player", []() -> nlohmann::json {
