@@ -3,10 +3,12 @@
 #include <filesystem>
 
 #include "core/PepperSnapMain.h"
+#include "enemies/Banana.h"
 #include "enemies/BananaDino.h"
 #include "enemies/Bananaballon.h"
 #include "enemies/Bananabunker.h"
 #include "enemies/Banazai.h"
+#include "enemies/DestroyOnComplete.h"
 #include "enemies/FireKinds.h"
 #include "enemies/MobEventReceiver.h"
 #include "enemies/SimpleBananas.h"
@@ -38,6 +40,8 @@ void RegisterGameComponents() {
     Register<MobPortal>();
     Register<Portal>();
     Register<MobEventReceiver>();
+    Register<Banana>();
+    Register<DestroyOnComplete>();
     Register<Raroruvudev>();
     Register<Bananacopter>();
     Register<Banazai>();

@@ -1,3 +1,4 @@
 list(APPEND TEST_SOURCES
   ${HERE}/MobTest.cpp
+  ${HERE}/RestartTest.cpp
 )
