@@ -20,8 +20,13 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "play/GameState.h"
 #include "play/Level.h"
+#include "play/CurrentWave.h"
 #include "play/MobPortal.h"
+#include "play/MobScore.h"
+#include "play/MobsLeft.h"
 #include "play/Portal.h"
+#include "play/Score.h"
+#include "play/Timer.h"
 #include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/PlayerEventReceiver.h"
@@ -38,6 +43,12 @@ void RegisterGameComponents() {
     Register<Shoot>();
     Register<Camera2D>();
     Register<MobPortal>();
+    Register<Score>();
+    Register<MobScore>();
+    Register<Timer>();
+    Register<CurrentWave>();
+    Register<MobsLeft>();
+    Register<MobsLeftArrow>();
     Register<Portal>();
     Register<MobEventReceiver>();
     Register<Banana>();
