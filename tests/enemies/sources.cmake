@@ -1,4 +1,5 @@
 list(APPEND TEST_SOURCES
+  ${HERE}/BananaRosterTest.cpp
   ${HERE}/MobTest.cpp
   ${HERE}/RestartTest.cpp
 )
