@@ -12,6 +12,7 @@
 #include "enemies/Fire.h"
 #include "enemies/Mob.h"
 #include "platform/core/ContentBuilder.h"
+#include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -36,6 +37,7 @@ public:
 class EnemyArena {
 public:
     explicit EnemyArena(bool withCamera = false) {
+        Random::Seed(1);  // facings and station offsets are drawn
         if (withCamera) {
             SceneObject* camObject = env.world.CreateObject("Camera2D");
             camObject->SetActive(false);
