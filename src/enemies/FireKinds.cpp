@@ -81,7 +81,9 @@ void HomingFire::InternalUpdate() {
     const float angle = Turn(current, target, closeness * Time::deltaTime() * lerpRotation) * DEG2RAD;
     const Vec2 v = Vec2{std::cos(angle), std::sin(angle)} * currentVelocity;
     r2D->SetVelocity(v);
-    transform()->SetRotation(Quat::EulerZ(Degrees(v)));
+    // The new heading itself rather than the velocity's: the same while it moves, and kept while
+    // it is at rest.
+    transform()->SetRotation(Quat::EulerZ(angle * RAD2DEG));
 }
 
 void HomingFire::ApplyShockwave(Vec2 force) {
