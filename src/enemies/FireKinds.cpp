@@ -24,6 +24,14 @@ namespace {
 float Degrees(Vec2 v) {
     return std::atan2(v.y, v.x) * RAD2DEG;
 }
+/// The flight direction: along the velocity, or along the heading while the body is at rest (a shot
+/// that starts at speed 0 would otherwise never find a direction to speed up along).
+Vec2 FlightDirection(const Rigidbody2D& body, const Transform& t) {
+    const Vec2 dir = Normalize(body.velocity());
+    if (dir.x != 0 || dir.y != 0) return dir;
+    const float a = t.rotation().ZAngle() * DEG2RAD;
+    return {std::cos(a), std::sin(a)};
+}
 float Normalize360(float degrees) {
     float a = std::fmod(degrees, 360.f);
     return a < 0 ? a + 360.f : a;
@@ -38,7 +46,7 @@ void ParableFire::Reflect(Fields<ParableFire>& f) {
 
 void ParableFire::InternalUpdate() {
     if (!r2D) return;
-    const Vec2 dir = Normalize(r2D->velocity());
+    const Vec2 dir = FlightDirection(*r2D, *transform());
     transform()->SetRotation(Quat::EulerZ(Degrees(dir)));
     r2D->SetVelocity(dir * currentVelocity);
 }
@@ -73,7 +81,9 @@ void HomingFire::InternalUpdate() {
     const float angle = Turn(current, target, closeness * Time::deltaTime() * lerpRotation) * DEG2RAD;
     const Vec2 v = Vec2{std::cos(angle), std::sin(angle)} * currentVelocity;
     r2D->SetVelocity(v);
-    transform()->SetRotation(Quat::EulerZ(Degrees(v)));
+    // The new heading itself rather than the velocity's: the same while it moves, and kept while
+    // it is at rest.
+    transform()->SetRotation(Quat::EulerZ(angle * RAD2DEG));
 }
 
 void HomingFire::ApplyShockwave(Vec2 force) {
@@ -158,7 +168,7 @@ void Sun::Reflect(Fields<Sun>& f) {
 }
 
 void Sun::InternalUpdate() {
-    if (r2D) r2D->SetVelocity(Normalize(r2D->velocity()) * currentVelocity);
+    if (r2D) r2D->SetVelocity(FlightDirection(*r2D, *transform()) * currentVelocity);
 }
 
 void Sun::OnTriggerStay2D(Collider2D* collider) {

@@ -6,8 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include <memory>
+#include <nlohmann/json.hpp>
+
 #include "enemies/Fire.h"
 #include "enemies/Mob.h"
+#include "platform/core/ContentBuilder.h"
+#include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -32,6 +37,7 @@ public:
 class EnemyArena {
 public:
     explicit EnemyArena(bool withCamera = false) {
+        Random::Seed(1);  // facings and station offsets are drawn
         if (withCamera) {
             SceneObject* camObject = env.world.CreateObject("Camera2D");
             camObject->SetActive(false);
@@ -119,6 +125,30 @@ public:
         return ShotWith<F>(at, degrees, [](F&) {});
     }
 
+    /// A projectile template of kind `type` (trigger circle, no gravity) with extra `fields`.
+    SceneObject* FireTemplate(const std::string& type, nlohmann::json fields = nlohmann::json::object(),
+                              float gravity = 0) {
+        fields["type"] = type;
+        nlohmann::json doc = {
+            {"name", type},
+            {"layer", "Projectile"},
+            {"components",
+             {{{"type", "Rigidbody2D"}, {"mass", 0.1}, {"gravityScale", gravity}, {"drag", 0}},
+              {{"type", "CircleCollider2D"}, {"radius", 0.4}, {"isTrigger", true}},
+              fields}}};
+        ContentBuilder builder(env.world, false, "test template");
+        templates.push_back(builder.BuildTemplate(doc));
+        return templates.back().get();
+    }
+    /// The live projectiles of kind F.
+    template <class F>
+    std::vector<F*> Fires() const {
+        std::vector<F*> out;
+        for (const auto& f : GameState::instance()->currentFires)
+            if (auto* k = dynamic_cast<F*>(f.get())) out.push_back(k);
+        return out;
+    }
+
     /// Steps until `done` or `maxFrames`; true if done.
     template <class P>
     bool StepUntil(P&& done, int maxFrames) {
@@ -140,6 +170,7 @@ public:
     Camera2D* camera = nullptr;
     Player* player = nullptr;
     Rigidbody2D* playerBody = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> templates;
 };
 
 }  // namespace pepper::test
