@@ -10,6 +10,7 @@
 #include "enemies/Banazai.h"
 #include "enemies/DestroyOnComplete.h"
 #include "enemies/FireKinds.h"
+#include "enemies/Mob.h"
 #include "enemies/MobEventReceiver.h"
 #include "enemies/SimpleBananas.h"
 #include "enemies/Superbanana.h"
@@ -85,7 +86,23 @@ void RegisterGameComponents() {
     });
     RunReport::AddSection("run", []() -> nlohmann::json {
         if (!GameState::exists()) return nullptr;
-        return {{"starts", GameState::instance()->starts}, {"retry", GameState::retry}};
+        const GameState* gs = GameState::instance();
+        int alive = 0;
+        for (const Ref<Mob>& m : gs->currentMobs) alive += m ? 1 : 0;
+        return {{"wave", gs->currentWave},
+                {"waves", gs->waves.size()},
+                {"mobsAlive", alive},
+                {"kills", gs->kills},
+                {"score", gs->currentScore},
+                {"totalScore", gs->totalScore},
+                {"combo", gs->combo},
+                {"maxStreak", gs->maxStreak},
+                {"levelComplete", gs->levelWon},
+                {"gameOver", gs->gameOver},
+                {"killerType", gs->killerType},
+                {"time", Timer::instance ? Timer::instance->time : 0.f},
+                {"starts", gs->starts},
+                {"retry", GameState::retry}};
     });
     // What the run left in the player's progress.
     RunReport::AddSection("save", []() -> nlohmann::json {

@@ -293,7 +293,10 @@ void GameState::Collect(Mob* mob, int destroydBy) {
     const int points = static_cast<int>(std::floor(KillMultiplier(destroydBy) * static_cast<float>(bananaCount * combo)));
     currentScore += points;
 
-    std::erase_if(currentMobs, [mob](const Ref<Mob>& m) { return !m || m.get() == mob; });
+    // A kill that was not of the current wave (one that lands after its wave was cleared, during
+    // the last punch) scores, but must not clear the next wave.
+    const bool ofThisWave =
+        std::erase_if(currentMobs, [mob](const Ref<Mob>& m) { return !m || m.get() == mob; }) > 0;
 
     if (!tutoDisplay()) {
         if (Score::instance) Score::instance->SetCurrent(currentScore, combo);
@@ -307,7 +310,7 @@ void GameState::Collect(Mob* mob, int destroydBy) {
         }
     }
 
-    if (!currentMobs.empty()) return;
+    if (!ofThisWave || !currentMobs.empty()) return;
     ++currentWave;
     if (!infiniteMode && currentWave == static_cast<int>(waves.size())) {
         levelWon = true;
