@@ -21,6 +21,7 @@
 #include "platform/core/RunReport.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/ScriptedInput.h"
+#include "play/Bot.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -79,6 +80,8 @@ int Run(const CommandLine& cl) {
     World world;
     std::unique_ptr<ScriptedInput> script;
     if (!cl.inputFile.empty()) script = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(cl.inputFile));
+    std::unique_ptr<Bot> bot;
+    if (cl.bot) bot = std::make_unique<Bot>(cl.seed);
 
     std::unique_ptr<Display> display;
     if (cl.headless) {
@@ -97,7 +100,10 @@ int Run(const CommandLine& cl) {
     Screen::Set(display->width(), display->height());
     world.Module<RenderSystem>().SetDevice(&display->device());
     ImGuiOverlay::Install(world, cl.headless ? nullptr : display.get());
-    world.SetInputSource(script ? static_cast<InputSource*>(script.get()) : &display->input());
+    InputSource* source = &display->input();
+    if (script) source = script.get();
+    if (bot) source = bot.get();
+    world.SetInputSource(source);
 
     world.scenes().LoadNow(cl.scene);
 

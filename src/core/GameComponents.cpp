@@ -101,6 +101,8 @@ void RegisterGameComponents() {
                 {"gameOver", gs->gameOver},
                 {"killerType", gs->killerType},
                 {"time", Timer::instance ? Timer::instance->time : 0.f},
+                {"wins", gs->wins},
+                {"firstWinTime", gs->firstWinTime},
                 {"starts", gs->starts},
                 {"retry", GameState::retry}};
     });

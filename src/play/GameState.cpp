@@ -403,6 +403,7 @@ Routine GameState::LevelComplete() {
     if (Timer::instance) Timer::instance->StopTimer();
     CompleteCombo(LEVEL_COMPLETE_COMBO_DELAY);
     const int levelTime = Timer::instance ? Timer::instance->levelTime() : 0;
+    if (wins++ == 0) firstWinTime = Timer::instance ? Timer::instance->time : 0.f;
     Save* save = Save::instance();
     const int medalCount = save->GetMedalCount();
     const LevelData* before = save->GetLevel(level);

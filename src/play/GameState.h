@@ -86,6 +86,9 @@ public:
     int killerType = 0;
     /// Set when the last campaign wave is cleared; cleared by the next Start.
     bool levelWon = false;
+    /// Levels won in this scene, and the level time (seconds) of the first win (-1 before it).
+    int wins = 0;
+    float firstWinTime = -1;
 
     /// False in endless mode; otherwise every wave is cleared.
     bool levelComplete() const;

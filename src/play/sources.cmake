@@ -1,4 +1,5 @@
 list(APPEND GAME_SOURCES
+  ${HERE}/Bot.cpp
   ${HERE}/CurrentWave.cpp
   ${HERE}/GameState.cpp
   ${HERE}/Level.cpp
