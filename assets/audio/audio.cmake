@@ -30,11 +30,11 @@ foreach(_def IN LISTS _pepper_synth_defs)
   get_filename_component(_family ${_def} NAME)
   string(REGEX REPLACE "\\.synth\\.json$" "" _family ${_family})
   file(READ ${_def} _json)
-  string(JSON _count LENGTH ${_json} sounds)
+  string(JSON _count LENGTH "${_json}" sounds)
   set(_wavs)
   math(EXPR _last "${_count} - 1")
   foreach(_i RANGE ${_last})
-    string(JSON _name MEMBER ${_json} sounds ${_i})
+    string(JSON _name MEMBER "${_json}" sounds ${_i})
     list(APPEND _wavs ${_pepper_audio_out}/sfx/${_family}/${_name}.wav)
   endforeach()
   add_custom_command(
@@ -52,16 +52,16 @@ foreach(_piece IN LISTS _pepper_pieces)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_piece})
   get_filename_component(_name ${_piece} NAME_WE)
   file(READ ${_piece} _json)
-  string(JSON _count LENGTH ${_json} stems)
+  string(JSON _count LENGTH "${_json}" stems)
   math(EXPR _last "${_count} - 1")
   foreach(_i RANGE ${_last})
-    string(JSON _stem GET ${_json} stems ${_i})
+    string(JSON _stem GET "${_json}" stems ${_i})
     set(_w ${_pepper_audio_work}/${_name}_${_stem})
     set(_ogg ${_pepper_audio_out}/music/${_name}_${_stem}.ogg)
     add_custom_command(
       OUTPUT ${_ogg}
       COMMAND pepper_musictool midi ${_piece} ${_stem} ${_w}.mid
-      COMMAND ${FLUIDSYNTH} -ni -q -g 1.0 -r 44100 -F ${_w}.render.wav ${PEPPER_SOUNDFONT} ${_w}.mid
+      COMMAND ${FLUIDSYNTH} -ni -q -g 0.5 -r 44100 -F ${_w}.render.wav ${PEPPER_SOUNDFONT} ${_w}.mid
       COMMAND pepper_musictool loop ${_piece} ${_w}.render.wav ${_w}.wav
       COMMAND ${OGGENC} -Q -q 4 -o ${_ogg} ${_w}.wav
       DEPENDS ${_piece} pepper_musictool

@@ -5,7 +5,8 @@
 //                                                     followed by a silent tail for the release
 //   musictool loop <piece.json> <in.wav> <out.wav>   folds the tail over the start so that the
 //                                                     stem loops at exactly the piece's length
-//                                                     (jingles: trims the silence at the end)
+//                                                     (jingles: cuts every stem one tail after
+//                                                     the last bar)
 //
 // Note strings: tokens separated by spaces. A token is a note ("c4", "f#3", "bb2"; c4 = MIDI 60),
 // a chord ("c4+e4+g4"), a drum name ("k", "s", "h"... or "n38"), or a rest "r", optionally
@@ -45,10 +46,10 @@ struct Note {
 };
 
 const std::map<std::string, int> DRUMS = {
-    {"k", 36},  {"k2", 35}, {"ss", 37}, {"s", 38},  {"cl", 39},  {"s2", 40}, {"t3", 41}, {"h", 42},
-    {"t2", 45}, {"ph", 44}, {"o", 46},  {"t1", 48}, {"cr", 49},  {"rd", 51}, {"tb", 54}, {"cb", 56},
-    {"bo", 60}, {"bl", 61}, {"cg", 62}, {"cgh", 63}, {"cgl", 64}, {"ag", 67}, {"al", 68}, {"ca", 69},
-    {"sh", 70}, {"wh", 71}, {"gu", 73}, {"cv", 75}, {"wb", 76},  {"wbl", 77}, {"mt", 80}, {"tr", 81}};
+    {"k", 36},  {"k2", 35}, {"ss", 37}, {"s", 38},   {"cl", 39},  {"s2", 40},  {"t3", 41}, {"h", 42},
+    {"t2", 45}, {"ph", 44}, {"o", 46},  {"t1", 48},  {"cr", 49},  {"rd", 51},  {"tb", 54}, {"cb", 56},
+    {"bo", 60}, {"bl", 61}, {"cg", 62}, {"cgh", 63}, {"cgl", 64}, {"ag", 67},  {"al", 68}, {"ca", 69},
+    {"sh", 70}, {"wh", 71}, {"gu", 73}, {"cv", 75},  {"wb", 76},  {"wbl", 77}, {"mt", 80}, {"tr", 81}};
 
 int ParseKey(const std::string& name, bool drums) {
     if (drums) {
@@ -110,7 +111,8 @@ std::vector<std::string> Tokenise(const std::string& text) {
         } else if (c == ')') {
             flush();
             cur = ")";
-            while (i + 1 < text.size() && !std::isspace(static_cast<unsigned char>(text[i + 1])) && text[i + 1] != '|')
+            while (i + 1 < text.size() && !std::isspace(static_cast<unsigned char>(text[i + 1])) &&
+                   text[i + 1] != '|')
                 cur += text[++i];
             flush();
         } else {
@@ -144,7 +146,8 @@ Piece LoadPiece(const std::string& path) {
     p.bars = p.data.at("bars").get<int>();
     p.loop = p.data.value("loop", true);
     p.tail = p.data.value("tail", p.tail);
-    if (p.tempo <= 0 || p.bars <= 0 || p.beatsPerBar <= 0) throw Error("tempo, bars and beatsPerBar must be > 0");
+    if (p.tempo <= 0 || p.bars <= 0 || p.beatsPerBar <= 0)
+        throw Error("tempo, bars and beatsPerBar must be > 0");
     return p;
 }
 
@@ -187,7 +190,8 @@ std::vector<Note> ParseChannel(const Piece& piece, const json& ch, const std::st
             size_t from = 0;
             while (from <= body.size()) {
                 const size_t plus = body.find('+', from);
-                const std::string name = body.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+                const std::string name =
+                    body.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
                 int key;
                 try {
                     key = ParseKey(name, drums) + (drums ? 0 : transpose);
@@ -299,18 +303,16 @@ int MakeLoop(const std::string& piecePath, const std::string& in, const std::str
         // as it would sound when the loop plays again.
         const size_t frames = piece.LoopFrames();
         o.samples.assign(frames * ch, 0.f);
-        for (size_t i = 0; i < w.samples.size(); ++i) o.samples[i % (frames * ch)] += w.samples[i] * static_cast<float>(gain);
+        for (size_t i = 0; i < w.samples.size(); ++i)
+            o.samples[i % (frames * ch)] += w.samples[i] * static_cast<float>(gain);
     } else {
-        size_t end = w.Frames();
-        while (end > 0) {
-            float m = 0;
-            for (size_t c = 0; c < ch; ++c) m = std::max(m, std::fabs(w.samples[(end - 1) * ch + c]));
-            if (m > 0.0005f) break;
-            --end;
-        }
-        o.samples.assign(w.samples.begin(), w.samples.begin() + static_cast<long>(end * ch));
-        for (float& s : o.samples) s *= static_cast<float>(gain);
-        const size_t fade = std::min<size_t>(end, 441);
+        // Every stem of a jingle ends at the same moment, one tail after the last bar, so that
+        // layers played together stay in step to their end.
+        const size_t end = piece.LoopFrames() + static_cast<size_t>(std::llround(piece.tail * SAMPLE_RATE));
+        o.samples.assign(end * ch, 0.f);
+        for (size_t i = 0; i < std::min(o.samples.size(), w.samples.size()); ++i)
+            o.samples[i] = w.samples[i] * static_cast<float>(gain);
+        const size_t fade = std::min<size_t>(end, SAMPLE_RATE / 10);
         for (size_t i = 0; i < fade; ++i)
             for (size_t c = 0; c < ch; ++c) o.samples[(end - 1 - i) * ch + c] *= static_cast<float>(i) / fade;
     }

@@ -109,13 +109,13 @@ struct Voice {
 };
 
 const std::set<std::string> VOICE_KEYS = {
-    "wave",   "freq", "freqEnd", "sweepTime", "sweepDelay", "sweep",   "duty",       "dutyEnd",
-    "vibRate", "vibDepth", "vibDelay", "arp", "arpStep",    "amRate",  "amDepth",    "a",
-    "d",      "s",    "h",       "r",         "delay",      "gain",    "lp",         "lpEnd",
-    "hp",     "hpEnd", "q",      "drive",     "repeat",     "every",   "repeatGain", "repeatPitch"};
-const std::set<std::string> SOUND_KEYS = {"like",  "transpose", "stretch", "voices", "addVoices", "voiceSet",
-                                          "level", "rms",       "duration", "loop", "loopFade",  "lp",
-                                          "hp",    "drive",     "echo",     "seed", "note"};
+    "wave",    "freq",     "freqEnd",  "sweepTime", "sweepDelay", "sweep",  "duty",       "dutyEnd",
+    "vibRate", "vibDepth", "vibDelay", "arp",       "arpStep",    "amRate", "amDepth",    "a",
+    "d",       "s",        "h",        "r",         "delay",      "gain",   "lp",         "lpEnd",
+    "hp",      "hpEnd",    "q",        "drive",     "repeat",     "every",  "repeatGain", "repeatPitch"};
+const std::set<std::string> SOUND_KEYS = {"like",  "transpose", "stretch",  "voices", "addVoices", "voiceSet",
+                                          "level", "rms",       "duration", "loop",   "loopFade",  "lp",
+                                          "hp",    "drive",     "echo",     "seed",   "note"};
 const std::set<std::string> WAVES = {"sine", "square", "triangle", "saw", "noise"};
 
 Voice ParseVoice(const json& j, double transpose, double stretch) {
@@ -275,8 +275,10 @@ json Resolve(const json& family, const json& def, int depth) {
     merged.erase("like");
     for (auto& [k, v] : def.items()) {
         if (k == "like") continue;
-        if (k == "transpose") merged[k] = parent.value("transpose", 0.0) + v.get<double>();
-        else if (k == "stretch") merged[k] = parent.value("stretch", 1.0) * v.get<double>();
+        if (k == "transpose")
+            merged[k] = parent.value("transpose", 0.0) + v.get<double>();
+        else if (k == "stretch")
+            merged[k] = parent.value("stretch", 1.0) * v.get<double>();
         else if (k == "addVoices") {
             json all = merged.value("addVoices", json::array());
             for (auto& x : v) all.push_back(x);
@@ -439,4 +441,6 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace pepper::audiotools
 
-int main(int argc, char** argv) { return pepper::audiotools::Main(argc, argv); }
+int main(int argc, char** argv) {
+    return pepper::audiotools::Main(argc, argv);
+}
