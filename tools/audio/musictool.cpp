@@ -316,6 +316,21 @@ int MakeLoop(const std::string& piecePath, const std::string& in, const std::str
         for (size_t i = 0; i < fade; ++i)
             for (size_t c = 0; c < ch; ++c) o.samples[(end - 1 - i) * ch + c] *= static_cast<float>(i) / fade;
     }
+    // Remove any DC the sound font leaves (a 10 Hz high-pass). A loop is filtered twice round
+    // and the second turn kept, so the filter has settled where the loop joins.
+    const size_t frames = o.Frames();
+    const double r = 1.0 - 2 * 3.14159265358979 * 10.0 / SAMPLE_RATE;
+    for (size_t c = 0; c < ch; ++c) {
+        double x1 = 0, y1 = 0;
+        for (int turn = 0; turn < (piece.loop ? 2 : 1); ++turn)
+            for (size_t i = 0; i < frames; ++i) {
+                const double x = o.samples[i * ch + c];
+                const double y = x - x1 + r * y1;
+                x1 = x;
+                y1 = y;
+                if (turn == (piece.loop ? 1 : 0)) o.samples[i * ch + c] = static_cast<float>(y);
+            }
+    }
     float peak = 0;
     for (float s : o.samples) peak = std::max(peak, std::fabs(s));
     if (peak >= 1.f) throw Error(out + ": clips (peak " + std::to_string(peak) + "); lower the piece's gain");
