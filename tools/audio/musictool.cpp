@@ -240,6 +240,7 @@ int WriteMidi(const std::string& piecePath, const std::string& stem, const std::
         const bool drums = ch.value("drums", false);
         const int channel = drums ? 9 : nextChannel++;
         if (nextChannel == 9) nextChannel = 10;
+        if (channel > 15) throw Error(piecePath + ": more than 15 melodic channels");
         if (ch.value("stem", std::string("base")) != stem) continue;
         ++used;
         const std::string where = piecePath + ": channel \"" + ch.value("name", std::string("?")) + "\"";
