@@ -416,6 +416,13 @@ Pcm ReadPcm(const fs::path& p) {
     return w;
 }
 
+/// Mean square of `count` samples from `from`.
+double Energy(const std::vector<int16_t>& s, size_t from, size_t count) {
+    double sum = 0;
+    for (size_t i = from; i < from + count; ++i) sum += double(s[i]) * s[i];
+    return sum / std::max<size_t>(count, 1);
+}
+
 /// Sample rate and total frames of an Ogg Vorbis file, from its first and last page headers.
 std::pair<int, int64_t> OggLength(const fs::path& p) {
     const std::string s = ReadAll(p);
@@ -533,6 +540,12 @@ TEST_F(AudioContentTest, EffectsAreCleanAndTheirLoopsJoinWithoutAClick) {
                     // be no larger than the steps inside the sound.
                     const double seam = std::fabs(double(w.samples.front()) - w.samples.back());
                     EXPECT_LE(seam, maxStep) << path << ": " << file << " clicks where it loops";
+                    // A loop carries on: no quarter of it falls silent.
+                    const size_t quarter = w.samples.size() / 4;
+                    const double all = std::sqrt(Energy(w.samples, 0, w.samples.size()));
+                    for (size_t q = 0; q < 4; ++q)
+                        EXPECT_GT(std::sqrt(Energy(w.samples, q * quarter, quarter)), 0.02 * all)
+                            << path << ": " << file << " falls silent in quarter " << q + 1;
                 } else {
                     EXPECT_LT(std::abs(static_cast<int>(w.samples.back())), 64) << file << " ends on a click";
                 }
