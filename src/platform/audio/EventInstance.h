@@ -36,8 +36,8 @@ public:
     void Start();
     void Stop(StopMode mode = StopMode::AllowFadeOut);
     /// Marks the instance to be freed once it is stopped: at once when it is already stopped,
-    /// otherwise when it ends or its fade-out finishes. The handle (and its copies) are invalid from
-    /// then on. Released instances keep playing to their end.
+    /// otherwise when it ends or its fade-out finishes (at that Update). Until it is freed the handle
+    /// stays valid and the instance can still be stopped or moved; afterwards it reads invalid.
     void Release();
 
     /// Position and velocity in world units. Spatial events are attenuated by their distance to the
