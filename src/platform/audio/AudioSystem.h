@@ -89,7 +89,7 @@ public:
     Vca GetVca(std::string_view path);
 
     /// The listener (the main camera). Distances are measured in 3D; a 2D game passes z = 0 for the
-    /// listener and its sounds.
+    /// listener and its sounds. Velocities are kept but the mix applies no Doppler shift.
     void SetListener(Vec3 position, Vec3 velocity = {});
     Vec3 ListenerPosition() const;
 
