@@ -398,9 +398,14 @@ bool Core::SetParameter(InstanceData& inst, std::string_view name, float value) 
     float v = std::isfinite(value) ? std::clamp(value, p.min, p.max) : p.defaultValue;
     inst.parameters[static_cast<size_t>(index)] = v;
     AudioParameterChange change{p.name, v, time};
-    inst.parameterLog.push_back(change);
+    // A value set every frame on a long-lived instance (the music's "state") must not grow without end.
+    auto keep = [&](std::vector<AudioParameterChange>& log) {
+        log.push_back(change);
+        if (log.size() > MAX_LOGGED_PARAMETER_CHANGES) log.erase(log.begin());
+    };
+    keep(inst.parameterLog);
     if (inst.state != PlaybackState::Stopped)
-        if (AudioPlayRecord* r = Record(inst)) r->parameters.push_back(change);
+        if (AudioPlayRecord* r = Record(inst)) keep(r->parameters);
     return true;
 }
 
