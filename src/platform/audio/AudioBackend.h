@@ -36,6 +36,9 @@ public:
     virtual void Set(int sound, const std::vector<float>& layerGains, float pitch, bool spatial,
                      Vec3 relative) = 0;
     virtual void Stop(int sound) = 0;
+    /// Called once per Update before the sounds are started and set: what follows until Render() is
+    /// heard at once, so one frame's changes (a layer's gain rising as another falls) land together.
+    virtual void BeginFrame() = 0;
     /// Called once per Update after the sounds are set: refills streams; the loopback device renders
     /// `seconds` of the mix to its file.
     virtual void Render(double seconds) = 0;

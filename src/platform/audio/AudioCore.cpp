@@ -485,6 +485,7 @@ void Core::Update(double dt) {
     for (size_t i = 0; i < buses.size(); ++i) solve(solve, i);
 
     // 4. Each sounding event's gains, pitch and place, handed to the device.
+    if (backend) backend->BeginFrame();
     for (auto& inst : instances) {
         if (!inst.alive || inst.event < 0) continue;
         if (inst.state != PlaybackState::Playing && inst.state != PlaybackState::Stopping) continue;

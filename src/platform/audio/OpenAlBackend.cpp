@@ -128,6 +128,11 @@ bool OpenAlBackend::MakeContext(const int* attributes, std::string& error) {
     // Our own gains carry the distance; OpenAL pans, nothing more.
     alDistanceModel(AL_NONE);
     alDopplerFactor(0.f);
+    if (alIsExtensionPresent("AL_SOFT_deferred_updates")) {
+        deferUpdates = alGetProcAddress("alDeferUpdatesSOFT");
+        processUpdates = alGetProcAddress("alProcessUpdatesSOFT");
+        if (!deferUpdates || !processUpdates) deferUpdates = processUpdates = nullptr;
+    }
     return true;
 }
 
@@ -328,7 +333,17 @@ void OpenAlBackend::RefillStreams() {
     }
 }
 
+void OpenAlBackend::BeginFrame() {
+    if (!deferUpdates) return;
+    reinterpret_cast<void (*)()>(deferUpdates)();
+    deferring = true;
+}
+
 void OpenAlBackend::Render(double seconds) {
+    if (deferring) {
+        reinterpret_cast<void (*)()>(processUpdates)();
+        deferring = false;
+    }
     if (!loopback) {
         RefillStreams();
         return;
