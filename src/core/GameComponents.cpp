@@ -6,10 +6,12 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "play/GameState.h"
 #include "play/Level.h"
+#include "play/MobPortal.h"
+#include "play/Portal.h"
 #include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/PlayerEventReceiver.h"
@@ -25,6 +27,8 @@ void RegisterGameComponents() {
     Register<PlayerEventReceiver>();
     Register<Shoot>();
     Register<Camera2D>();
+    Register<MobPortal>();
+    Register<Portal>();
 
     // What a headless run's report says about the character and its tongue.
     RunReport::AddSection("player", []() -> nlohmann::json {
@@ -56,6 +60,8 @@ void RegisterGameComponents() {
     });
 }
 
-void LoadProjectSettings() { LoadPhysicsSettings(); }
+void LoadProjectSettings() {
+    LoadPhysicsSettings();
+}
 
 }  // namespace pepper
