@@ -74,12 +74,14 @@ std::filesystem::path Core::Resolve(const std::string& relative, std::string& er
         std::error_code ec;
         if (!std::filesystem::is_regular_file(candidate, ec)) continue;
         if (clipIndex.count(candidate)) return candidate;
+        if (pendingInfo.count(candidate)) return candidate;
         SoundFileInfo info;
         std::string why;
         if (!ReadSoundFileInfo(candidate, info, why)) {
             error = "cannot read '" + relative + "': " + why;
             return {};
         }
+        pendingInfo[candidate] = info;
         return candidate;
     }
     error = "missing file '" + relative + "'";
@@ -89,6 +91,7 @@ std::filesystem::path Core::Resolve(const std::string& relative, std::string& er
 void Core::LoadFiles(const std::vector<std::filesystem::path>& files) {
     // Every bank is read and checked against the others before any of them is added, so a bad one
     // adds nothing.
+    pendingInfo.clear();
     std::vector<BankContent> banks;
     for (const auto& file : files) {
         std::string name = BankName(file);
@@ -163,9 +166,9 @@ void Core::LoadFiles(const std::vector<std::filesystem::path>& files) {
                     ClipData clip;
                     clip.file = file;
                     clip.stream = e.stream;
+                    clip.info = pendingInfo.at(file);
                     std::string error;
-                    if (!ReadSoundFileInfo(file, clip.info, error) ||
-                        (backend && !clip.stream && !backend->Prepare(clip, error))) {
+                    if (backend && !clip.stream && !backend->Prepare(clip, error)) {
                         for (auto& c : newClips)
                             if (backend) backend->Unprepare(c);
                         throw ContentError(bank.bank, PointerTo({"events", e.path}),
