@@ -296,16 +296,14 @@ void Core::EndSound(InstanceData& inst, bool fadedOut) {
 }
 
 void Core::Start(InstanceData& inst) {
-    const bool wasStopping = inst.state == PlaybackState::Stopping;
+    // A snapshot keeps how far it is blended in: started again while on (the mix asked for twice) it
+    // stays on, and while fading out it blends back in from where it is.
     if (inst.state != PlaybackState::Stopped) EndSound(inst, false);
     inst.state = PlaybackState::Starting;
     inst.pendingStart = true;
     inst.fade = 1.f;
     inst.order = nextOrder++;
-    if (inst.snapshot >= 0) {
-        // A snapshot started again while fading out blends back in from where it is.
-        if (!wasStopping) inst.intensity = 0.f;
-    } else {
+    if (inst.snapshot < 0) {
         const EventData& e = events[static_cast<size_t>(inst.event)];
         inst.clips.clear();
         for (const auto& layer : e.layerClips) {
