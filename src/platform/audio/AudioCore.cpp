@@ -337,6 +337,7 @@ void Core::Start(InstanceData& inst) {
             record.sources.push_back(shown);
         }
     }
+    ++starts[record.path];
     record.startTime = time;
     record.volume = inst.volumeDraw;
     record.pitch = inst.pitchDraw;

@@ -88,6 +88,7 @@ struct Core : std::enable_shared_from_this<Core> {
     uint64_t nextId = 1;
     uint64_t nextOrder = 1;
 
+    std::map<std::string, int, std::less<>> starts;
     std::deque<AudioPlayRecord> history;
     uint64_t historyDropped = 0;
 
