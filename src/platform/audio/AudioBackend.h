@@ -28,9 +28,10 @@ public:
     /// Loads a non-streamed clip into the device. False with `error` set.
     virtual bool Prepare(ClipData& clip, std::string& error) = 0;
     virtual void Unprepare(ClipData& clip) = 0;
-    /// Starts one sound made of layers that begin on the same sample. Returns its handle, or -1
-    /// when the device has no voice left (the sound then plays silently on the timeline).
-    virtual int Start(const std::vector<const ClipData*>& layers, bool loop) = 0;
+    /// Starts one sound made of layers that begin on the same sample, `offset` seconds in (a
+    /// looping sound that found no voice at first joins later where its timeline is). Returns its
+    /// handle, or -1 when the device has no voice left (the sound then plays silently on the timeline).
+    virtual int Start(const std::vector<const ClipData*>& layers, bool loop, double offset) = 0;
     /// Gains per layer (final, distance included), pitch, and the position relative to the listener
     /// (used for panning only) of a spatial sound.
     virtual void Set(int sound, const std::vector<float>& layerGains, float pitch, bool spatial,

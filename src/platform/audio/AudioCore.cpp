@@ -457,6 +457,7 @@ void Core::Update(double dt) {
             inst.pendingStart = false;
             inst.state = PlaybackState::Playing;
             inst.timeline = 0;
+            inst.justStarted = true;
         }
 
     // 3. The mix: snapshots and VCAs on buses, parents before children.
@@ -513,11 +514,13 @@ void Core::Update(double dt) {
         for (size_t i = 0; i < e.desc.layers.size(); ++i)
             inst.layerGains[i] = Product(e.desc.layers[i].gain, inst.parameters);
         if (!backend) continue;
-        if (inst.sound < 0 && inst.timeline == 0) {
+        // A one-shot that found no voice stays silent; a loop keeps asking until one is free.
+        if (inst.sound < 0 && (inst.justStarted || e.desc.loop)) {
             std::vector<const ClipData*> layers;
             for (int c : inst.clips) layers.push_back(&clips[static_cast<size_t>(c)]);
-            inst.sound = backend->Start(layers, e.desc.loop);
+            inst.sound = backend->Start(layers, e.desc.loop, inst.timeline);
         }
+        inst.justStarted = false;
         if (inst.sound >= 0) {
             std::vector<float> gains = inst.layerGains;
             for (float& g : gains) g *= inst.gain * inst.attenuation;

@@ -50,6 +50,7 @@ struct InstanceData {
     PlaybackState state = PlaybackState::Stopped;
     bool released = false;
     bool pendingStart = false;
+    bool justStarted = false;  // began at this Update: the device is asked for a voice
     std::vector<float> parameters;
     std::vector<AudioParameterChange> parameterLog;
     Vec3 position, velocity;

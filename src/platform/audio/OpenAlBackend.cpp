@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -191,7 +192,7 @@ unsigned OpenAlBackend::TakeSource() {
     return s;
 }
 
-int OpenAlBackend::Start(const std::vector<const ClipData*>& clips, bool loop) {
+int OpenAlBackend::Start(const std::vector<const ClipData*>& clips, bool loop, double offset) {
     if (clips.empty() ||
         static_cast<int>(freeSources.size()) + (MAX_SOURCES - sourceCount) < static_cast<int>(clips.size()))
         return -1;
@@ -250,6 +251,8 @@ int OpenAlBackend::Start(const std::vector<const ClipData*>& clips, bool loop) {
         } else {
             alSourcei(s, AL_BUFFER, static_cast<ALint>(clip->buffer));
             alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+            if (offset > 0)
+                alSourcef(s, AL_SEC_OFFSET, static_cast<float>(std::fmod(offset, clip->info.Seconds())));
         }
         sources.push_back(s);
         sound.layers.push_back(std::move(layer));

@@ -34,7 +34,7 @@ public:
 
     bool Prepare(ClipData& clip, std::string& error) override;
     void Unprepare(ClipData& clip) override;
-    int Start(const std::vector<const ClipData*>& layers, bool loop) override;
+    int Start(const std::vector<const ClipData*>& layers, bool loop, double offset) override;
     void Set(int sound, const std::vector<float>& layerGains, float pitch, bool spatial,
              Vec3 relative) override;
     void Stop(int sound) override;
