@@ -15,6 +15,7 @@ namespace pepper::audio_detail {
 /// One audio file named by the banks.
 struct ClipData {
     std::filesystem::path file;
+    std::string name;  // as the bank names it, relative to the audio folder ("sfx/ui/click.wav")
     SoundFileInfo info;
     bool stream = false;    // decoded a chunk at a time while it plays
     uint32_t buffer = 0;    // the device's copy of a non-streamed clip (0 until prepared)

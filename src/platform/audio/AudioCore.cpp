@@ -82,6 +82,7 @@ std::filesystem::path Core::Resolve(const std::string& relative, std::string& er
             return {};
         }
         pendingInfo[candidate] = info;
+        pendingNames[candidate] = relative;
         return candidate;
     }
     error = "missing file '" + relative + "'";
@@ -92,6 +93,7 @@ void Core::LoadFiles(const std::vector<std::filesystem::path>& files) {
     // Every bank is read and checked against the others before any of them is added, so a bad one
     // adds nothing.
     pendingInfo.clear();
+    pendingNames.clear();
     std::vector<BankContent> banks;
     for (const auto& file : files) {
         std::string name = BankName(file);
@@ -167,6 +169,7 @@ void Core::LoadFiles(const std::vector<std::filesystem::path>& files) {
                     clip.file = file;
                     clip.stream = e.stream;
                     clip.info = pendingInfo.at(file);
+                    clip.name = pendingNames.at(file);
                     std::string error;
                     if (backend && !clip.stream && !backend->Prepare(clip, error)) {
                         for (auto& c : newClips)
@@ -320,23 +323,7 @@ void Core::Start(InstanceData& inst) {
     record.instance = inst.id;
     record.path = inst.snapshot >= 0 ? snapshots[static_cast<size_t>(inst.snapshot)].desc.path
                                      : events[static_cast<size_t>(inst.event)].desc.path;
-    if (inst.event >= 0) {
-        record.sources.clear();
-        for (int c : inst.clips) {
-            // Shown relative to its audio root, as the bank names it.
-            const auto& file = clips[static_cast<size_t>(c)].file;
-            std::string shown = file.generic_string();
-            for (const auto& root : Roots()) {
-                std::error_code ec;
-                auto rel = std::filesystem::relative(file, root, ec);
-                if (!ec && !rel.empty() && *rel.begin() != "..") {
-                    shown = rel.generic_string();
-                    break;
-                }
-            }
-            record.sources.push_back(shown);
-        }
-    }
+    for (int c : inst.clips) record.sources.push_back(clips[static_cast<size_t>(c)].name);
     ++starts[record.path];
     record.startTime = time;
     record.volume = inst.volumeDraw;

@@ -78,6 +78,7 @@ struct Core : std::enable_shared_from_this<Core> {
     std::vector<ClipData> clips;
     std::map<std::filesystem::path, int> clipIndex;
     std::map<std::filesystem::path, SoundFileInfo> pendingInfo;  // files read by the load under way
+    std::map<std::filesystem::path, std::string> pendingNames;   // and the names the banks gave them
     std::vector<EventData> events;
     std::vector<BusData> buses;
     std::vector<VcaData> vcas;
