@@ -1,7 +1,8 @@
 // The sound banks (assets/audio/*.json) and the audio the build makes for them: every bank keeps
-// to the bank format, every file an event names exists, every sound id of the game has its event,
-// effects are clean 16-bit mono files whose loops join without a click, and the stems of a piece
-// of music all have one length so that they stay in step.
+// to the bank format and loads in the game's audio system, every file an event names exists, every
+// sound id of the game has its event, effects are clean 16-bit mono files whose loops join without
+// a click, the stems of a piece of music all have one length so that they stay in step, and a busy
+// fight over the level music does not clip.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTestSupport.h"
 
 namespace pepper {
 namespace {
@@ -573,6 +577,65 @@ TEST_F(AudioContentTest, MusicStemsOfOnePieceHaveOneLength) {
         }
     }
     EXPECT_GT(pieces, 0);
+}
+
+TEST_F(AudioContentTest, TheGameLoadsEveryBankAndFindsEverySoundAndMix) {
+    auto system = AudioSystem::OpenNull();
+    ASSERT_NO_THROW(system->LoadBanks(SOURCE_AUDIO));
+    for (const auto& [member, path] : SOUND_IDS) {
+        EXPECT_TRUE(system->HasEvent(path)) << member << " (" << path << ")";
+        EXPECT_GT(system->EventLength(path), 0.05) << member << " (" << path << ") is too short to hear";
+    }
+    for (const char* path : SNAPSHOTS) EXPECT_TRUE(system->HasEvent(path)) << path;
+    EventInstance music = system->CreateInstance("event:/Music/PS_MUS02");
+    EXPECT_TRUE(music.HasParameter("state"));
+    EXPECT_TRUE(system->CreateInstance("event:/Player/_generic/playerHitWall").HasParameter("velocity"));
+    EXPECT_TRUE(system->CreateInstance("event:/UI/Uis_Combo").HasParameter("combo"));
+    EXPECT_TRUE(system->CreateInstance("event:/Music/PS_MUS00").HasParameter("menu"));
+    EXPECT_TRUE(system->CreateInstance("event:/Music/jingles/Jingle_NewWorld").HasParameter("player"));
+    EXPECT_TRUE(system->CreateInstance("event:/UI/Uis_VictoryCrownNew").HasParameter("crown"));
+}
+
+TEST_F(AudioContentTest, ABusyFightOverTheLevelMusicDoesNotClip) {
+    audio_test::ScratchDir dir;
+    AudioSettings settings;
+    settings.device = AudioDeviceKind::Loopback;
+    settings.outputFile = dir.path / "fight.wav";
+    settings.sampleRate = 44100;
+    {
+        auto system = AudioSystem::Open(settings);
+        ASSERT_EQ(system->ActualDevice(), AudioDeviceKind::Loopback);
+        system->LoadBanks(SOURCE_AUDIO);
+        EventInstance music = system->CreateInstance("event:/Music/PS_MUS02");
+        music.SetParameter("state", 10);
+        music.Start();
+        const char* const fight[] = {"event:/Player/_generic/playerTongue",
+                                     "event:/Player/_generic/playerGrabEnemie",
+                                     "event:/Player/_generic/playerHitWall",
+                                     "event:/Banana/Bananacopter/bananacopterHit",
+                                     "event:/Banana/Bananacopter/bananacopterExplose",
+                                     "event:/UI/Uis_Combo",
+                                     "event:/Banana/Bananagrenade/bananagrenadeGrenadeExplose",
+                                     "event:/Player/PepperSnap/playerPsLastPunch",
+                                     "event:/UI/Uis_ScoreBanana",
+                                     "event:/Banana/Raroruvudev/raroruvudevVoiShrt"};
+        for (int frame = 0; frame < 8 * 60; ++frame) {
+            if (frame % 7 == 0) {  // about nine effects a second, several at once
+                EventInstance e = system->CreateInstance(fight[(frame / 7) % std::size(fight)]);
+                e.SetParameter("velocity", 1);
+                e.Start();
+                e.Release();
+            }
+            system->Update(1.0 / 60);
+        }
+    }
+    const Pcm mix = ReadPcm(dir.path / "fight.wav");
+    ASSERT_EQ(mix.channels, 2);
+    ASSERT_GT(mix.samples.size(), 44100u * 2 * 7);
+    int peak = 0;
+    for (int16_t x : mix.samples) peak = std::max(peak, std::abs(static_cast<int>(x)));
+    EXPECT_LT(peak, 32000) << "the mix reaches full scale";
+    EXPECT_GT(peak, 3000) << "the mix is nearly silent";
 }
 
 }  // namespace
