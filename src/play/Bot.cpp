@@ -1,14 +1,14 @@
 #include "play/Bot.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "enemies/Mob.h"
 #include "platform/core/Layers.h"
 #include "platform/core/SceneObject.h"
-#include "platform/physics/Physics2D.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Physics2D.h"
 #include "play/GameState.h"
 #include "player/Player.h"
 #include "player/Shoot.h"
@@ -44,7 +44,8 @@ const Mob* Bot::Target() const {
     const Mob* best = nullptr;
     float bestScore = std::numeric_limits<float>::infinity();
     for (const Ref<Mob>& m : GameState::instance()->currentMobs) {
-        if (!m || !m->gameObject()->activeInHierarchy() || m->isExploded || !m->apparitionCompleted()) continue;
+        if (!m || !m->gameObject()->activeInHierarchy() || m->isExploded || !m->apparitionCompleted())
+            continue;
         float d = (m->transform()->position2D() - me).Length();
         // Launched mobs are on their way out already; the rest are what needs doing.
         if (m->isProjectile) d += 40;
@@ -106,7 +107,8 @@ bool Bot::Decide(Vec2& worldPoint) {
         bool found = false;
         for (int attempt = 0; attempt < 16 && !found; ++attempt) {
             const float a = angle(rng_) * DEG2RAD;
-            const RaycastHit2D hit = Physics2D::Raycast(at, {std::cos(a), std::sin(a)}, SWING_REACH, mapMask_);
+            const RaycastHit2D hit =
+                Physics2D::Raycast(at, {std::cos(a), std::sin(a)}, SWING_REACH, mapMask_);
             if (!hit || hit.distance < 1.f) continue;
             // Just off the surface, on the mob's side, so the line to it is judged in open air.
             const Vec2 anchor = hit.point + hit.normal * 0.05f;

@@ -57,8 +57,10 @@ Routine CurrentWave::Next() {
     ++current;
     // The banner-in sound (uiCurrentWaveIn) plays here with the game's audio.
     if (text) {
-        text->text = "WAVE " + std::to_string(current + 1) + (infinite ? "" : "/" + std::to_string(waveCount));
-        if (auto* rt = text->gameObject()->GetComponent<RectTransform>()) rt->SetAnchoredPosition(textPosition);
+        text->text =
+            "WAVE " + std::to_string(current + 1) + (infinite ? "" : "/" + std::to_string(waveCount));
+        if (auto* rt = text->gameObject()->GetComponent<RectTransform>())
+            rt->SetAnchoredPosition(textPosition);
     }
     if (animator_) animator_->SetTrigger("Display");
     // Without its animation nothing would ever end the banner.

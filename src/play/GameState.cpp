@@ -65,7 +65,9 @@ GameState* GameState::instance() {
     return slot().get();
 }
 
-bool GameState::exists() { return slot() != nullptr; }
+bool GameState::exists() {
+    return slot() != nullptr;
+}
 
 RoutineHandle GameState::StartRoutine(Routine routine) {
     if (!Camera2D::instance) {
@@ -80,7 +82,9 @@ bool GameState::levelComplete() const {
 }
 
 // The lessons come with the tutorial; until then no lesson ever shows.
-bool GameState::tutoDisplay() const { return false; }
+bool GameState::tutoDisplay() const {
+    return false;
+}
 
 std::string GameState::GetLevelName(int level) {
     if (level == 0) return "Infinite Level";
@@ -195,7 +199,8 @@ void GameState::Next(bool sync) {
     std::vector<Keyed> keyed;
     for (const Ref<MobPortal>& p : mobPortals)
         if (p) keyed.push_back({Random::value(), p.get()});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     std::vector<MobPortal*> shuffled;
     for (const Keyed& k : keyed)
         if (k.portal->IsUsedFor(currentWave)) shuffled.push_back(k.portal);
@@ -225,8 +230,8 @@ void GameState::Spawn(const SceneObject* mobTemplate, const std::vector<MobPorta
         const float delay = sync ? 0.f : static_cast<float>(alreadyUsedPortalIndexes.size()) * SPAWN_DELAY;
         // Created inactive and counted at once, so the wave cannot be cleared while mobs are to come.
         Transform* parent = Level::instance ? Level::instance->transform() : nullptr;
-        SceneObject* created = World::Current()->Instantiate(mobTemplate, shuffledPortals[i]->transform()->position(),
-                                                             Quat::Identity(), parent);
+        SceneObject* created = World::Current()->Instantiate(
+            mobTemplate, shuffledPortals[i]->transform()->position(), Quat::Identity(), parent);
         created->name = mobTemplate->name;
         created->SetActive(false);
         Mob* mob = created->GetComponent<Mob>();
@@ -255,25 +260,33 @@ Routine GameState::NextWave() {
 
 float GameState::KillMultiplier(int destroydBy) {
     switch (destroydBy) {
-    case Mob::HIT_WALL_WHILE_PROJECTILE:
-    case Mob::HIT_MOB_WHILE_PROJECTILE: return 1.5f;
-    case Mob::EXPLODED_BY_MOB: return 2.f;
-    case Mob::SELF_KILLED_ON_WALL:
-    case Mob::SELF_KILLED_ON_MOB:
-    case Mob::SELF_KILLED_ON_PS: return 0.5f;
-    default: return 1.f;
+        case Mob::HIT_WALL_WHILE_PROJECTILE:
+        case Mob::HIT_MOB_WHILE_PROJECTILE:
+            return 1.5f;
+        case Mob::EXPLODED_BY_MOB:
+            return 2.f;
+        case Mob::SELF_KILLED_ON_WALL:
+        case Mob::SELF_KILLED_ON_MOB:
+        case Mob::SELF_KILLED_ON_PS:
+            return 0.5f;
+        default:
+            return 1.f;
     }
 }
 
 int GameState::PopupSize(int destroydBy) {
     switch (destroydBy) {
-    case Mob::HIT_WALL_WHILE_PROJECTILE:
-    case Mob::HIT_MOB_WHILE_PROJECTILE: return MobScore::HIGH;
-    case Mob::EXPLODED_BY_MOB: return MobScore::VERY_HIGH;
-    case Mob::SELF_KILLED_ON_WALL:
-    case Mob::SELF_KILLED_ON_MOB:
-    case Mob::SELF_KILLED_ON_PS: return MobScore::LOW;
-    default: return MobScore::NORMAL;
+        case Mob::HIT_WALL_WHILE_PROJECTILE:
+        case Mob::HIT_MOB_WHILE_PROJECTILE:
+            return MobScore::HIGH;
+        case Mob::EXPLODED_BY_MOB:
+            return MobScore::VERY_HIGH;
+        case Mob::SELF_KILLED_ON_WALL:
+        case Mob::SELF_KILLED_ON_MOB:
+        case Mob::SELF_KILLED_ON_PS:
+            return MobScore::LOW;
+        default:
+            return MobScore::NORMAL;
     }
 }
 
@@ -290,7 +303,8 @@ void GameState::Collect(Mob* mob, int destroydBy) {
     maxStreak = std::max(maxStreak, streak);
     // The level music's "state" follows the combo (combo / 15 × 10) here with audio.
     const int bananaCount = mob ? mob->bananaCount : 0;
-    const int points = static_cast<int>(std::floor(KillMultiplier(destroydBy) * static_cast<float>(bananaCount * combo)));
+    const int points =
+        static_cast<int>(std::floor(KillMultiplier(destroydBy) * static_cast<float>(bananaCount * combo)));
     currentScore += points;
 
     // A kill that was not of the current wave (one that lands after its wave was cleared, during
@@ -302,8 +316,8 @@ void GameState::Collect(Mob* mob, int destroydBy) {
         if (Score::instance) Score::instance->SetCurrent(currentScore, combo);
         if (mobScore && mob) {
             Transform* parent = Level::instance ? Level::instance->transform() : nullptr;
-            SceneObject* popup =
-                World::Current()->Instantiate(mobScore.get(), mob->transform()->position(), Quat::Identity(), parent);
+            SceneObject* popup = World::Current()->Instantiate(mobScore.get(), mob->transform()->position(),
+                                                               Quat::Identity(), parent);
             popup->name = mobScore->name;
             if (auto* ms = popup->GetComponent<MobScore>())
                 ms->Init(points, static_cast<float>(combo) / COMBO_MAX * 0.5f + 1.f, PopupSize(destroydBy));
@@ -424,7 +438,8 @@ Routine GameState::LevelComplete() {
         newWorldIllustration = Save::GetNewPlayerIllustrationPath(level / Save::LEVEL_COUNT_PER_WORLD);
     // The attitude-unlock, character-unlock and level-win events are sent here with analytics.
 
-    if (level >= 1 && level <= Save::TOTAL_LEVEL) save->SaveResult(level, totalScore, levelTime, scoreObtained, timeObtained);
+    if (level >= 1 && level <= Save::TOTAL_LEVEL)
+        save->SaveResult(level, totalScore, levelTime, scoreObtained, timeObtained);
     const int forNext = newReward.empty() ? untilNext : save->GetNextRewardMedalCount();
     if (level == POWERLESS_LEVEL && Player::instance && !Player::instance->powerUsed)
         save->AddAchievment(Achievments::powerIsForNoobs);
@@ -433,10 +448,11 @@ Routine GameState::LevelComplete() {
     // The win jingle, the UI mix and the finish burst join here with audio and the effects.
     co_await Seconds(VICTORY_WAIT);
 
-    Log::Info("Level {} complete: score {} (best {}), time {} s (best {}), medals {} -> {} (next reward at {}){}{}", level,
-              totalScore, highscore, levelTime, bestTime, medalCount, newCount, forNext,
-              newReward.empty() ? "" : ", new reward " + newReward,
-              newWorldIllustration.empty() ? "" : ", new character " + newWorldIllustration);
+    Log::Info(
+        "Level {} complete: score {} (best {}), time {} s (best {}), medals {} -> {} (next reward at {}){}{}",
+        level, totalScore, highscore, levelTime, bestTime, medalCount, newCount, forNext,
+        newReward.empty() ? "" : ", new reward " + newReward,
+        newWorldIllustration.empty() ? "" : ", new character " + newWorldIllustration);
     // Until the victory screen exists, the level starts again after a short pause.
     co_await RealSeconds(RESULT_RESTART_WAIT);
     Restart(false, false);

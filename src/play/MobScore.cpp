@@ -70,9 +70,12 @@ void MobScore::Place(float t) {
     const Vec3 world{worldX_, initialY + positionTween.Evaluate(t) * directionY, 0};
     const Vec3 screen = camera->cam->WorldToScreenPoint(world);
     const float scale = canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.f;
-    rect->SetAnchoredPosition({screen.x / scale, (static_cast<float>(camera->cam->pixelHeight()) - screen.y) / scale});
+    rect->SetAnchoredPosition(
+        {screen.x / scale, (static_cast<float>(camera->cam->pixelHeight()) - screen.y) / scale});
 }
 
-void MobScore::Reset() { Destroy(gameObject()); }
+void MobScore::Reset() {
+    Destroy(gameObject());
+}
 
 }  // namespace pepper

@@ -31,7 +31,7 @@ public:
     /// Seconds of scaled time it lives.
     float duration = 1;
     Color lowColor{0.8f, 0.8f, 0.8f, 1}, normalColor = Color::White(), highColor{1, 0.85f, 0.2f, 1},
-        veryHighColor{1, 0.35f, 0.2f, 1};
+                                         veryHighColor{1, 0.35f, 0.2f, 1};
     Ref<Text> text;
 
     float timer = 0;

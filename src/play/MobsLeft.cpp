@@ -25,13 +25,17 @@ void MobsLeft::Reflect(Fields<MobsLeft>& f) {
         .Field("bottom", &MobsLeft::bottom);
 }
 
-void MobsLeftArrow::Reflect(Fields<MobsLeftArrow>& f) { f.Method("PlayArrowSound", &MobsLeftArrow::PlayArrowSound); }
+void MobsLeftArrow::Reflect(Fields<MobsLeftArrow>& f) {
+    f.Method("PlayArrowSound", &MobsLeftArrow::PlayArrowSound);
+}
 
 void MobsLeftArrow::PlayArrowSound() {
     // The arrow's sound (uiMobLeft, placed at the arrow) plays here with the game's audio.
 }
 
-void MobsLeft::Awake() { instance = this; }
+void MobsLeft::Awake() {
+    instance = this;
+}
 
 void MobsLeft::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -47,11 +51,16 @@ MobsLeft::Side MobsLeft::SideFor(Vec2 v) {
 
 Animator* MobsLeft::ArrowFor(Side side) const {
     switch (side) {
-    case Side::Left: return left.get();
-    case Side::Right: return right.get();
-    case Side::Top: return top.get();
-    case Side::Bottom: return bottom.get();
-    case Side::None: break;
+        case Side::Left:
+            return left.get();
+        case Side::Right:
+            return right.get();
+        case Side::Top:
+            return top.get();
+        case Side::Bottom:
+            return bottom.get();
+        case Side::None:
+            break;
     }
     return nullptr;
 }
@@ -69,7 +78,8 @@ void MobsLeft::Update() {
         ++alive;
         if (m->visible()) continue;
         ++hidden;
-        const float d = player ? (m->transform()->position2D() - player->transform()->position2D()).Length() : 0.f;
+        const float d =
+            player ? (m->transform()->position2D() - player->transform()->position2D()).Length() : 0.f;
         if (d < nearestDistance) {
             nearestDistance = d;
             nearest = m.get();

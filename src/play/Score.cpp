@@ -152,14 +152,15 @@ void Score::ComboComplete() {
         for (int i = 0; i < split.count; ++i) {
             const float phi = Random::Range(0.f, 360.f);
             const float offset = Random::Range(-w / 2, w / 2);
-            SceneObject* token = World::Current()->Instantiate(bananaPrefab.get(), {from.x + offset, from.y, from.z},
-                                                               Quat::EulerZ(phi), transform());
+            SceneObject* token = World::Current()->Instantiate(
+                bananaPrefab.get(), {from.x + offset, from.y, from.z}, Quat::EulerZ(phi), transform());
             token->name = bananaPrefab->name;
             token->transform()->SetLocalScale({1, 1, 1});
             token->transform()->SetAsFirstSibling();
             if (auto* banana = token->GetComponent<Banana>()) {
                 if (total) banana->target = total->transform();
-                banana->Init({std::cos(phi * DEG2RAD), std::sin(phi * DEG2RAD)}, i == 0 ? split.first : split.each);
+                banana->Init({std::cos(phi * DEG2RAD), std::sin(phi * DEG2RAD)},
+                             i == 0 ? split.first : split.each);
             }
         }
     } else {

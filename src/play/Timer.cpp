@@ -13,7 +13,9 @@ namespace pepper {
 
 Timer* Timer::instance = nullptr;
 
-void Timer::Reflect(Fields<Timer>& f) { f.Field("text", &Timer::text); }
+void Timer::Reflect(Fields<Timer>& f) {
+    f.Field("text", &Timer::text);
+}
 
 std::string Timer::Format(float seconds) {
     if (!(seconds > 0)) seconds = 0;  // negative and NaN alike
@@ -43,7 +45,9 @@ void Timer::Init() {
     started = true;
 }
 
-void Timer::Reset() { gameObject()->SetActive(false); }
+void Timer::Reset() {
+    gameObject()->SetActive(false);
+}
 
 void Timer::Update() {
     if (!started) return;

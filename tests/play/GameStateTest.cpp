@@ -209,7 +209,8 @@ protected:
 TEST_F(LevelFlowTest, TheFirstWaveComesThroughTheSpawnPoints) {
     ASSERT_TRUE(StepUntil([&] { return !gs->currentMobs.empty(); }, 60));
     EXPECT_EQ(gs->currentMobs.size(), gs->waves[0].waveDatas[0].count);
-    ASSERT_TRUE(StepUntil([&] { return gs->currentMobs.back() && gs->currentMobs.back()->gameObject()->activeSelf(); }, 30))
+    ASSERT_TRUE(StepUntil(
+        [&] { return gs->currentMobs.back() && gs->currentMobs.back()->gameObject()->activeSelf(); }, 30))
         << "each mob appears after its spawn delay";
 }
 
