@@ -31,6 +31,8 @@
 #include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/PlayerEventReceiver.h"
+#include "player/PlayerPowerComponents.h"
+#include "player/PowerFeedback.h"
 #include "player/Shoot.h"
 #include "progress/Save.h"
 
@@ -68,6 +70,7 @@ void RegisterGameComponents() {
     Register<Grenade>();
     Register<Mine>();
     Register<Sun>();
+    RegisterPlayerPowerComponents();
 
     // What a headless run's report says about the character and its tongue.
     RunReport::AddSection("player", []() -> nlohmann::json {
@@ -75,7 +78,12 @@ void RegisterGameComponents() {
         if (!p) return nullptr;
         Vec3 pos = p->transform()->position();
         Vec2 v = p->r2D ? p->r2D->velocity() : Vec2{};
-        return {{"position", {pos.x, pos.y}}, {"velocity", {v.x, v.y}}, {"dead", p->dead}};
+        const float gauge = PowerFeedback::instance ? PowerFeedback::instance->fill() : 0.f;
+        return {{"position", {pos.x, pos.y}},
+                {"velocity", {v.x, v.y}},
+                {"dead", p->dead},
+                {"gauge", gauge},
+                {"powerRunning", p->powerRunning}};
     });
     RunReport::AddSection("tongue", []() -> nlohmann::json {
         Shoot* s = Shoot::instance;

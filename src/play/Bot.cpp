@@ -11,6 +11,7 @@
 #include "platform/physics/Physics2D.h"
 #include "play/GameState.h"
 #include "player/Player.h"
+#include "player/PowerFeedback.h"
 #include "player/Shoot.h"
 
 namespace pepper {
@@ -135,6 +136,14 @@ bool Bot::Decide(Vec2& worldPoint) {
 void Bot::Poll(long long, const InputFrame&, InputFrame& frame) {
     frame.focused = true;
     ++sinceTap_;
+    // A full gauge is used at once, with the key a desktop player presses.
+    if (const PowerFeedback* gauge = PowerFeedback::instance;
+        gauge && gauge->gameObject()->activeInHierarchy() && gauge->available() && Player::instance &&
+        !Player::instance->powerRunning && Player::instance->interactivity) {
+        frame.keysDown.push_back(Key::Space);
+        frame.keysHeld.push_back(Key::Space);
+        ++powers_;
+    }
     if (releasePending_) {
         frame.pointerUp = true;
         frame.pointerPosition = releaseAt_;

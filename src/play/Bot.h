@@ -22,6 +22,8 @@ public:
 
     /// Taps the bot has made.
     int taps() const { return taps_; }
+    /// Frames in which the bot used the power gesture.
+    int powers() const { return powers_; }
 
 private:
     // One decision per frame: where to tap, if at all.
@@ -32,6 +34,7 @@ private:
 
     std::mt19937_64 rng_;
     int taps_ = 0;
+    int powers_ = 0;
     bool releasePending_ = false;
     Vec2 releaseAt_;
     /// Frames since the tongue went out, and since the last tap.

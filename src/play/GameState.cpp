@@ -31,7 +31,9 @@
 #include "play/Score.h"
 #include "play/Timer.h"
 #include "player/Camera2D.h"
+#include "player/Particle.h"
 #include "player/Player.h"
+#include "player/PowerFeedback.h"
 #include "player/Shoot.h"
 #include "progress/Achievments.h"
 #include "progress/Save.h"
@@ -167,7 +169,8 @@ Routine GameState::StartGame() {
 void GameState::DisplayUI() {
     if (!infiniteMode && Timer::instance) Timer::instance->Init();
     if (Score::instance) Score::instance->Init();
-    // The pause button and the power gauge show here with their screens.
+    if (PowerFeedback::instance) PowerFeedback::instance->Init();
+    // The pause button shows here with its screen.
 }
 
 void GameState::OnQuit() {
@@ -414,6 +417,7 @@ Routine GameState::LevelInfiniteComplete(int killerType_) {
 }
 
 Routine GameState::LevelComplete() {
+    BurstIf<Finish>();
     if (Timer::instance) Timer::instance->StopTimer();
     CompleteCombo(LEVEL_COMPLETE_COMBO_DELAY);
     const int levelTime = Timer::instance ? Timer::instance->levelTime() : 0;
@@ -473,8 +477,9 @@ Routine GameState::DoRestart(bool flash, bool /*tutoMode*/) {
     if (Timer::instance) Timer::instance->Reset();
     if (MobsLeft::instance) MobsLeft::instance->Reset();
     if (CurrentWave::instance) CurrentWave::instance->Hide();
-    // The pause screen, the power gauge, the reward panel, the victory screen and the tutorial
-    // reset here as they are built.
+    if (PowerFeedback::instance) PowerFeedback::instance->Reset();
+    // The pause screen, the reward panel, the victory screen and the tutorial reset here as they
+    // are built.
     CleanUp();
     if (Camera2D::instance) Camera2D::instance->Reset();
     if (Player::instance) Player::instance->Reset();

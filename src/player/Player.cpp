@@ -29,6 +29,8 @@
 #include "play/GameState.h"
 #include "play/Level.h"
 #include "player/Camera2D.h"
+#include "player/Particle.h"
+#include "player/PowerFeedback.h"
 #include "player/Shoot.h"
 #include "progress/Save.h"
 #include "util/VectorExtensions.h"
@@ -110,7 +112,9 @@ float Player::Radius() const {
     return circle ? circle->radius() : 0.f;
 }
 
-bool Player::isInSonicMode() const { return animator && animator->GetCurrentStateName() == "ball"; }
+bool Player::isInSonicMode() const {
+    return animator && animator->GetCurrentStateName() == "ball";
+}
 
 // [SECTION] Each frame: taps and facing
 
@@ -206,9 +210,10 @@ void Player::OnCollisionEnter2D(const Collision2D& collision) {
         flipperCount = 0;
         float v = maxSpeed > 0 ? (previousVelocity - velocity).Length() / maxSpeed : 0.f;
         if (!Approximately(v, 0.f) && Camera2D::instance)
-            Camera2D::instance->Shake(v * hitWallShakeDuration, v * hitWallShakeIntensity, hitWallShakeSmooth);
-        // The wall sound (with "velocity" = v clamped to 0..1) and the HitWall burst above 0.5
-        // come with audio and the particle singletons.
+            Camera2D::instance->Shake(v * hitWallShakeDuration, v * hitWallShakeIntensity,
+                                      hitWallShakeSmooth);
+        if (v > 0.5f) BurstIf<HitWall>();
+        // The wall sound (with "velocity" = v clamped to 0..1) joins here with audio.
     }
     if (dead) return;
     if (onMap && animator) animator->SetTrigger("HitWall");
@@ -216,7 +221,8 @@ void Player::OnCollisionEnter2D(const Collision2D& collision) {
 }
 
 void Player::StartHook(Vec2 point) {
-    // The tap marker and the tongue sound join here with the hit feedback and audio.
+    if (Feedback::instance) Feedback::instance->Trigger(point);
+    // The tongue sound joins here with audio.
     if (shoot) shoot->Grap(point);
     if (animator) animator->SetTrigger("Shoot");
     punching = false;
@@ -230,11 +236,14 @@ void Player::StopHook() {
 
 // [SECTION] Blows and the last punch
 
-float Player::FacingOf(float angle) { return std::cos(angle * DEG2RAD) > 0 ? 0.f : 180.f; }
+float Player::FacingOf(float angle) {
+    return std::cos(angle * DEG2RAD) > 0 ? 0.f : 180.f;
+}
 
 void Player::Kick(float angle, bool isProjectile) {
     if (Camera2D::instance)
-        Camera2D::instance->Shake(punchShakeDuration, punchShakeIntensity, punchShakeSmooth, transform()->position());
+        Camera2D::instance->Shake(punchShakeDuration, punchShakeIntensity, punchShakeSmooth,
+                                  transform()->position());
     if (!allowLastPunch) return;
     punchAngle = FacingOf(angle);
     if (GameState::instance()->LastOne() && isProjectile)
@@ -264,7 +273,9 @@ void Player::StartPunch() {
     ApplySpriteRotation();
 }
 
-void Player::EndPunch() { punching = false; }
+void Player::EndPunch() {
+    punching = false;
+}
 
 float Player::SpinRate(int id, LastType type, int variant) {
     // Rows: character; columns: Kick 1, Kick 2, Punch 1, Punch 2, Keke 1, Keke 2.
@@ -309,8 +320,13 @@ Routine Player::LastPunchRoutine(LastType type) {
     Camera2D* camera = Camera2D::instance;
     CameraSettings saved{nullptr, 0, 0, 0, 0, 0, 0};
     if (camera) {
-        saved = {camera,           camera->minZoom,         camera->maxZoom,         camera->sizeSmoothTime,
-                 camera->followMinSmoothTime, camera->followMaxSmoothTime, camera->followChangeSpeed};
+        saved = {camera,
+                 camera->minZoom,
+                 camera->maxZoom,
+                 camera->sizeSmoothTime,
+                 camera->followMinSmoothTime,
+                 camera->followMaxSmoothTime,
+                 camera->followChangeSpeed};
         camera->minZoom = 15;
         camera->maxZoom = 15;
         camera->sizeSmoothTime = 0.008f;
@@ -357,8 +373,9 @@ void Player::Kill() {
     }
     dead = true;
     punching = false;
-    // Vibration, the screen flash, the death voice and stopping the PowerReady particles join
-    // here with the platform services, screen effects, audio and hit feedback.
+    StopIf<PowerReady>(false);
+    // Vibration, the screen flash and the death voice join here with the platform services,
+    // screen effects and audio.
     StartRoutine(DeathRoutine());
 }
 
@@ -398,7 +415,9 @@ void Player::StartBall() {
     if (!ball) ball = true;
 }
 
-void Player::EndBall() { ball = false; }
+void Player::EndBall() {
+    ball = false;
+}
 
 void Player::FootStep() {
     // Plays the wall sound at the character once audio exists.

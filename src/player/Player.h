@@ -16,6 +16,7 @@ namespace pepper {
 template <class T>
 class Fields;
 class Animator;
+class Element;
 class Collider2D;
 class CircleCollider2D;
 class Rigidbody2D;
@@ -78,6 +79,8 @@ public:
     TrailRenderer* trailRenderer = nullptr;
     Rigidbody2D* r2D = nullptr;
     Collider2D* col2D = nullptr;
+    /// The love-in sound is playing (it joins with the game's sound catalogue).
+    bool lovePower = false;
 
     bool isInvincible() const { return invincible || endWaveInvincible || powerInvincible; }
     bool isInSonicMode() const;
@@ -103,6 +106,8 @@ public:
     Routine Spawn();
     /// Restores the state of a fresh level start (the game state places the character).
     void Reset();
+    /// Fires the character's power (the gauge calls it once full); see PlayerPowers.cpp.
+    void ActivatePower();
 
     // Animation events.
     void StartPunch();
@@ -132,6 +137,16 @@ private:
     Routine DeathRoutine();
     void SetLevelSpritesColor(Color c);
     static float FacingOf(float angle);
+
+    // The powers (PlayerPowers.cpp).
+    void ShockwavePower();
+    void ApplyShockwave(Element* element);
+    Routine PaintballRoutine();
+    void AttractionPass();
+    Routine NinjaRoutine();
+    Vec2 RandomPosition(const Vec2* awayFrom) const;
+    Routine LoveRoutine();
+    void FreezePass(SceneObject* loveParticle);
 };
 
 }  // namespace pepper

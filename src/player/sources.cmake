@@ -1,6 +1,10 @@
 list(APPEND GAME_SOURCES
   ${HERE}/Camera2D.cpp
+  ${HERE}/Particle.cpp
   ${HERE}/Player.cpp
   ${HERE}/PlayerEventReceiver.cpp
+  ${HERE}/PlayerPowerComponents.cpp
+  ${HERE}/PlayerPowers.cpp
+  ${HERE}/PowerFeedback.cpp
   ${HERE}/Shoot.cpp
 )

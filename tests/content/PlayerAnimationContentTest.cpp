@@ -20,6 +20,8 @@
 #include "platform/log/Log.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "player/PlayerPowerComponents.h"
+#include "player/PowerFeedback.h"
 
 namespace pepper {
 namespace {
@@ -53,9 +55,10 @@ const char* const LAST_BLOWS[] = {"LastKick1",  "LastKick2", "LastPunch1",
 const char* const LOCOMOTION[] = {"idle", "move", "swing", "ball"};
 
 class PlayerAnimationContentTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RegisterPlatformComponents();
+        RegisterPlayerPowerComponents();
         Register<EventLog>();
         AnimationLibrary::Clear();
     }
@@ -336,8 +339,10 @@ TEST_F(PlayerAnimationContentTest, TapMarkerShowsOnTriggerThenFadesAndRestarts) 
 
     auto* ring = o->GetComponentInChildren<ParticleSystem>(true);
     ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(o->activeSelf()) << "the marker hides on its first frame";
     for (int show = 0; show < 2; ++show) {
-        animator->SetTrigger("Show");
+        o->GetComponent<Feedback>()->Trigger({1, 2});
+        EXPECT_EQ(o->transform()->position().x, 1.f);
         world.Frame(FRAME);
         world.Frame(FRAME);
         EXPECT_TRUE(animator->IsInState("Show"));

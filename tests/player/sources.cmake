@@ -1,5 +1,6 @@
 list(APPEND TEST_SOURCES
   ${HERE}/Camera2DTest.cpp
   ${HERE}/PlayerTest.cpp
+  ${HERE}/PowerFeedbackTest.cpp
   ${HERE}/ShootTest.cpp
 )

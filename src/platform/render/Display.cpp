@@ -57,9 +57,9 @@ Key ToKey(SDL_Keycode k) {
 
 /// Gathers a window's events into one frame of input; held state carries over between frames.
 class EventInput final : public InputSource {
-  public:
+public:
     void StartFrame() {
-        pending_.pointerDown = pending_.pointerUp = false;
+        pending_.pointerDown = pending_.pointerUp = pending_.secondaryDown = false;
         pending_.keysDown.clear();
         pending_.keysUp.clear();
         pending_.wheel = {};
@@ -73,6 +73,10 @@ class EventInput final : public InputSource {
                                             static_cast<float>(e.motion.y) * scale.y};
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_RIGHT) {
+                    pending_.secondaryDown = pending_.secondaryHeld = true;
+                    break;
+                }
                 if (e.button.button != SDL_BUTTON_LEFT) break;
                 pending_.pointerPosition = {static_cast<float>(e.button.x) * scale.x,
                                             static_cast<float>(e.button.y) * scale.y};
@@ -80,6 +84,7 @@ class EventInput final : public InputSource {
                 pending_.pointerHeld = true;
                 break;
             case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_RIGHT) pending_.secondaryHeld = false;
                 if (e.button.button != SDL_BUTTON_LEFT) break;
                 pending_.pointerPosition = {static_cast<float>(e.button.x) * scale.x,
                                             static_cast<float>(e.button.y) * scale.y};
@@ -135,14 +140,14 @@ class EventInput final : public InputSource {
     }
     void Poll(long long, const InputFrame&, InputFrame& frame) override { frame = pending_; }
 
-  private:
+private:
     InputFrame pending_;
     std::vector<SDL_FingerID> fingers_;
 };
 
 /// A headless display's input: nothing happens.
 class NoInput final : public InputSource {
-  public:
+public:
     void Poll(long long, const InputFrame&, InputFrame&) override {}
 };
 
@@ -203,8 +208,8 @@ std::unique_ptr<Display> Display::CreateWindowed(const std::string& title, int w
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
         !(requested && SDL_strcmp(requested, driver) == 0))
-        return fail("no display is available (no X11 or Wayland session; video driver '" + std::string(driver) +
-                    "')");
+        return fail("no display is available (no X11 or Wayland session; video driver '" +
+                    std::string(driver) + "')");
     d->impl_->window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
                          std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
