@@ -112,9 +112,7 @@ float Player::Radius() const {
     return circle ? circle->radius() : 0.f;
 }
 
-bool Player::isInSonicMode() const {
-    return animator && animator->GetCurrentStateName() == "ball";
-}
+bool Player::isInSonicMode() const { return animator && animator->GetCurrentStateName() == "ball"; }
 
 // [SECTION] Each frame: taps and facing
 
@@ -210,8 +208,7 @@ void Player::OnCollisionEnter2D(const Collision2D& collision) {
         flipperCount = 0;
         float v = maxSpeed > 0 ? (previousVelocity - velocity).Length() / maxSpeed : 0.f;
         if (!Approximately(v, 0.f) && Camera2D::instance)
-            Camera2D::instance->Shake(v * hitWallShakeDuration, v * hitWallShakeIntensity,
-                                      hitWallShakeSmooth);
+            Camera2D::instance->Shake(v * hitWallShakeDuration, v * hitWallShakeIntensity, hitWallShakeSmooth);
         if (v > 0.5f) BurstIf<HitWall>();
         // The wall sound (with "velocity" = v clamped to 0..1) joins here with audio.
     }
@@ -236,14 +233,11 @@ void Player::StopHook() {
 
 // [SECTION] Blows and the last punch
 
-float Player::FacingOf(float angle) {
-    return std::cos(angle * DEG2RAD) > 0 ? 0.f : 180.f;
-}
+float Player::FacingOf(float angle) { return std::cos(angle * DEG2RAD) > 0 ? 0.f : 180.f; }
 
 void Player::Kick(float angle, bool isProjectile) {
     if (Camera2D::instance)
-        Camera2D::instance->Shake(punchShakeDuration, punchShakeIntensity, punchShakeSmooth,
-                                  transform()->position());
+        Camera2D::instance->Shake(punchShakeDuration, punchShakeIntensity, punchShakeSmooth, transform()->position());
     if (!allowLastPunch) return;
     punchAngle = FacingOf(angle);
     if (GameState::instance()->LastOne() && isProjectile)
@@ -273,9 +267,7 @@ void Player::StartPunch() {
     ApplySpriteRotation();
 }
 
-void Player::EndPunch() {
-    punching = false;
-}
+void Player::EndPunch() { punching = false; }
 
 float Player::SpinRate(int id, LastType type, int variant) {
     // Rows: character; columns: Kick 1, Kick 2, Punch 1, Punch 2, Keke 1, Keke 2.
@@ -320,13 +312,8 @@ Routine Player::LastPunchRoutine(LastType type) {
     Camera2D* camera = Camera2D::instance;
     CameraSettings saved{nullptr, 0, 0, 0, 0, 0, 0};
     if (camera) {
-        saved = {camera,
-                 camera->minZoom,
-                 camera->maxZoom,
-                 camera->sizeSmoothTime,
-                 camera->followMinSmoothTime,
-                 camera->followMaxSmoothTime,
-                 camera->followChangeSpeed};
+        saved = {camera,           camera->minZoom,         camera->maxZoom,         camera->sizeSmoothTime,
+                 camera->followMinSmoothTime, camera->followMaxSmoothTime, camera->followChangeSpeed};
         camera->minZoom = 15;
         camera->maxZoom = 15;
         camera->sizeSmoothTime = 0.008f;
@@ -415,9 +402,7 @@ void Player::StartBall() {
     if (!ball) ball = true;
 }
 
-void Player::EndBall() {
-    ball = false;
-}
+void Player::EndBall() { ball = false; }
 
 void Player::FootStep() {
     // Plays the wall sound at the character once audio exists.
