@@ -2,5 +2,6 @@ list(APPEND TEST_SOURCES
   ${HERE}/Camera2DTest.cpp
   ${HERE}/PlayerTest.cpp
   ${HERE}/PowerFeedbackTest.cpp
+  ${HERE}/PowersTest.cpp
   ${HERE}/ShootTest.cpp
 )
