@@ -19,6 +19,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "play/GameState.h"
 #include "player/Camera2D.h"
+#include "player/ArenaElements.h"
 #include "player/Player.h"
 #include "player/Shoot.h"
 #include "util/VectorExtensions.h"
@@ -314,10 +315,10 @@ void Mob::Explode(DestroyedBy cause, Vec2 force) {
     destroyedBy = cause;
     if (isConnected() && Player::instance) Player::instance->StopHook();
     if (pieces) {
-        // The debris flies off along the blow; its launch (Init) joins with the arena elements.
-        Instantiate(pieces.get(), transform()->localPosition(), transform()->localRotation(),
-                    transform()->parent());
-        (void)force;
+        // The debris flies off along the blow.
+        SceneObject* debris = Instantiate(pieces.get(), transform()->localPosition(), transform()->localRotation(),
+                                          transform()->parent());
+        if (auto* p = debris ? debris->GetComponent<Pieces>() : nullptr) p->Init(force);
     }
     if (Camera2D::instance)
         Camera2D::instance->Shake(explosionShakeDuration, explosionShakeIntensity, explosionShakeSmooth,

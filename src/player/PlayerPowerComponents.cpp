@@ -1,6 +1,7 @@
 #include "player/PlayerPowerComponents.h"
 
 #include "platform/core/Fields.h"
+#include "player/ArenaElements.h"
 #include "player/Particle.h"
 #include "player/PowerFeedback.h"
 
@@ -19,6 +20,11 @@ void RegisterPlayerPowerComponents() {
     Register<FlipperWarn>();
     Register<Ninja>();
     Register<Love>();
+    Register<Bumper>();
+    Register<Pieces>();
+    Register<GyroscopeGravity>();
+    Register<InfiniteSpike>();
+    Register<InfiniteWarning>();
 }
 
 }  // namespace pepper

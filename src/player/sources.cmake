@@ -1,4 +1,5 @@
 list(APPEND GAME_SOURCES
+  ${HERE}/ArenaElements.cpp
   ${HERE}/Camera2D.cpp
   ${HERE}/Particle.cpp
   ${HERE}/Player.cpp

@@ -1,4 +1,5 @@
 list(APPEND TEST_SOURCES
+  ${HERE}/ArenaElementsTest.cpp
   ${HERE}/Camera2DTest.cpp
   ${HERE}/PlayerTest.cpp
   ${HERE}/PowerFeedbackTest.cpp

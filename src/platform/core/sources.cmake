@@ -3,6 +3,7 @@ list(APPEND PLATFORM_SOURCES
   ${HERE}/Assets.cpp
   ${HERE}/Component.cpp
   ${HERE}/ComponentRegistry.cpp
+  ${HERE}/Gyroscope.cpp
   ${HERE}/ContentBuilder.cpp
   ${HERE}/Fields.cpp
   ${HERE}/Input.cpp
