@@ -31,7 +31,9 @@ bool IsCharacter(const SceneObject* o) {
 // [SECTION] Bumper
 
 void Bumper::Reflect(Fields<Bumper>& f) {
-    f.Field("intensity", &Bumper::intensity).Field("mode", &Bumper::mode).Field("breakRope", &Bumper::breakRope);
+    f.Field("intensity", &Bumper::intensity)
+        .Field("mode", &Bumper::mode)
+        .Field("breakRope", &Bumper::breakRope);
 }
 
 void Bumper::Awake() {
@@ -47,11 +49,16 @@ Vec2 Bumper::Direction() const {
 
 Vec2 Bumper::NewVelocity(int mode, Vec2 v, Vec2 f, float intensity, Vec2 current) {
     switch (mode) {
-        case FIXED_ANGLE_AND_FIXED_VELOCITY: return f;
-        case DYNAMIC_ANGLE_AND_FIXED_VELOCITY: return (v + f).Normalized() * intensity;
-        case FIXED_ANGLE_AND_DYNAMIC_VELOCITY: return f.Normalized() * (v.Length() + f.Length());
-        case DYNAMIC_ANGLE_AND_DYNAMIC_VELOCITY: return v + f;
-        default: return current;
+        case FIXED_ANGLE_AND_FIXED_VELOCITY:
+            return f;
+        case DYNAMIC_ANGLE_AND_FIXED_VELOCITY:
+            return (v + f).Normalized() * intensity;
+        case FIXED_ANGLE_AND_DYNAMIC_VELOCITY:
+            return f.Normalized() * (v.Length() + f.Length());
+        case DYNAMIC_ANGLE_AND_DYNAMIC_VELOCITY:
+            return v + f;
+        default:
+            return current;
     }
 }
 
@@ -93,7 +100,9 @@ const std::array<float, 27> Pieces::blinks = [] {
     return b;
 }();
 
-void Pieces::Reflect(Fields<Pieces>& f) { f.Field("explosion", &Pieces::explosion).Field("blink", &Pieces::blink); }
+void Pieces::Reflect(Fields<Pieces>& f) {
+    f.Field("explosion", &Pieces::explosion).Field("blink", &Pieces::blink);
+}
 
 void Pieces::Awake() {
     // Debris lives under the level, beside the camera, whatever exploded.
@@ -106,7 +115,8 @@ void Pieces::Init(Vec2 velocity) {
         const float x = Random::Range(-h, h);
         const float y = Random::Range(-h, h);
         body->AddForce(velocity + Vec2{x, y}, ForceMode2D::Impulse);
-        if (body->transform() != explosion.get()) body->AddTorque(Random::Range(-80.f, 80.f), ForceMode2D::Impulse);
+        if (body->transform() != explosion.get())
+            body->AddTorque(Random::Range(-80.f, 80.f), ForceMode2D::Impulse);
     }
     if (explosion) explosion->SetLocalRotation(Quat::EulerZ(Random::Range(0.f, 360.f)));
     if (blink) StartRoutine(BlinkOut());
@@ -173,7 +183,9 @@ void InfiniteSpike::Reflect(Fields<InfiniteSpike>& f) {
     f.Method("Activate", &InfiniteSpike::Activate).Method("PlaySpikeSound", &InfiniteSpike::PlaySpikeSound);
 }
 
-void InfiniteSpike::Awake() { animator = gameObject()->GetComponentInChildren<Animator>(true); }
+void InfiniteSpike::Awake() {
+    animator = gameObject()->GetComponentInChildren<Animator>(true);
+}
 
 void InfiniteSpike::Activate() {
     activated = true;
@@ -198,11 +210,17 @@ void InfiniteSpike::Reset() {
     spikesnd = false;  // the hum fades out here
 }
 
-void InfiniteSpike::OnDestroy() { spikesnd = false; }
+void InfiniteSpike::OnDestroy() {
+    spikesnd = false;
+}
 
-void InfiniteWarning::Reflect(Fields<InfiniteWarning>& f) { f.Method("Warn", &InfiniteWarning::Warn); }
+void InfiniteWarning::Reflect(Fields<InfiniteWarning>& f) {
+    f.Method("Warn", &InfiniteWarning::Warn);
+}
 
-void InfiniteWarning::Awake() { animator = gameObject()->GetComponentInChildren<Animator>(true); }
+void InfiniteWarning::Awake() {
+    animator = gameObject()->GetComponentInChildren<Animator>(true);
+}
 
 void InfiniteWarning::Warn() {
     if (animator) animator->SetTrigger("Warn");

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/PepperSnapMain.h"
+#include "enemies/Mob.h"
 #include "platform/core/Layers.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/ScriptedInput.h"
@@ -38,9 +39,25 @@ protected:
         ASSERT_TRUE(StepUntil([] { return Player::instance && Player::instance->interactivity; }, 400));
         player = Player::instance;
         player->invincible = true;  // the mobs must not end the run while the gauge charges
+        // The first wave is held out of the way, so no kill or wave end pauses the charge.
+        GameState* gs = GameState::instance();
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                if (gs->currentMobs.empty()) return false;
+                for (const Ref<Mob>& m : gs->currentMobs)
+                    if (!m || !m->apparitionCompleted()) return false;
+                return true;
+            },
+            200));
+        float x = -20;
+        for (const Ref<Mob>& m : gs->currentMobs) {
+            m->transform()->SetPosition({x += 3, 18, 0});
+            m->Freeze();
+        }
         gauge = PowerFeedback::instance;
         ASSERT_NE(gauge, nullptr);
         ASSERT_TRUE(gauge->gameObject()->activeInHierarchy()) << "shown at the level start";
+        gauge->Init();  // empty again after the wait above
     }
     void TearDown() override {
         env.world.SetInputSource(nullptr);

@@ -8,8 +8,8 @@
 namespace pepper {
 
 namespace {
-constexpr float MAX_TILT = 60.f;     // degrees
-constexpr float TILT_RATE = 120.f;   // degrees per second while an arrow is held
+constexpr float MAX_TILT = 60.f;    // degrees
+constexpr float TILT_RATE = 120.f;  // degrees per second while an arrow is held
 struct State {
     bool enabled = false;
     float tilt = 0;  // degrees, positive to the right
@@ -22,8 +22,12 @@ State& state() {
 }
 }  // namespace
 
-bool Gyroscope::enabled() { return state().enabled; }
-void Gyroscope::SetEnabled(bool on) { state().enabled = on; }
+bool Gyroscope::enabled() {
+    return state().enabled;
+}
+void Gyroscope::SetEnabled(bool on) {
+    state().enabled = on;
+}
 
 Vec2 Gyroscope::gravity() {
     if (state().fake) return *state().fake;
@@ -50,6 +54,8 @@ void Gyroscope::SetFake(std::optional<Vec2> gravity, DeviceOrientation orientati
     state().fakeOrientation = orientation;
 }
 
-void Gyroscope::ResetForTests() { state() = State{}; }
+void Gyroscope::ResetForTests() {
+    state() = State{};
+}
 
 }  // namespace pepper

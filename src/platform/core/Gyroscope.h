@@ -21,7 +21,8 @@ public:
     /// Desktop: advances the key-driven tilt by one frame of `dt` real seconds.
     static void UpdateFromKeys(float dt);
     /// A fixed tilt and orientation in place of the keys (tests); nullopt goes back to the keys.
-    static void SetFake(std::optional<Vec2> gravity, DeviceOrientation orientation = DeviceOrientation::LandscapeLeft);
+    static void SetFake(std::optional<Vec2> gravity,
+                        DeviceOrientation orientation = DeviceOrientation::LandscapeLeft);
     /// Back to level and off.
     static void ResetForTests();
 };
