@@ -49,17 +49,17 @@ const char* const ONE_FRAME_TRIGGERS[] = {"Shoot", "HitWall", "Punch", "PunchKil
 }  // namespace
 
 void Player::Reflect(Fields<Player>& f) {
-    f.Field("shootPrefab", &Player::shootPrefab)
-        .Field("id", &Player::id)
-        .Field("powerCooldown", &Player::powerCooldown)
-        .Field("maxSpeed", &Player::maxSpeed)
-        .Field("punchIntensity", &Player::punchIntensity)
-        .Field("punchShakeIntensity", &Player::punchShakeIntensity)
-        .Field("punchShakeDuration", &Player::punchShakeDuration)
+    f.Field("shootPrefab", &Player::shootPrefab, Required{})
+        .Field("id", &Player::id, Range::Count(1e6))
+        .Field("powerCooldown", &Player::powerCooldown, Range::NonNegative(1e4))
+        .Field("maxSpeed", &Player::maxSpeed, Range::Positive(1e4))
+        .Field("punchIntensity", &Player::punchIntensity, Range::NonNegative(1e4))
+        .Field("punchShakeIntensity", &Player::punchShakeIntensity, Range::NonNegative(100))
+        .Field("punchShakeDuration", &Player::punchShakeDuration, Range::NonNegative(100))
         .Field("punchShakeSmooth", &Player::punchShakeSmooth)
         .Field("invincible", &Player::invincible)
-        .Field("hitWallShakeIntensity", &Player::hitWallShakeIntensity)
-        .Field("hitWallShakeDuration", &Player::hitWallShakeDuration)
+        .Field("hitWallShakeIntensity", &Player::hitWallShakeIntensity, Range::NonNegative(100))
+        .Field("hitWallShakeDuration", &Player::hitWallShakeDuration, Range::NonNegative(100))
         .Field("hitWallShakeSmooth", &Player::hitWallShakeSmooth)
         .Field("spriteRenderer", &Player::spriteRenderer)
         .Field("container", &Player::container);

@@ -42,11 +42,11 @@ int Shoot::hookableLayerMask() { return MaskOf(hookableLayers); }
 int Shoot::lineBreakLayerMask() { return MaskOf(lineBreakLayers); }
 
 void Shoot::Reflect(Fields<Shoot>& f) {
-    f.Field("shootSpeed", &Shoot::shootSpeed)
-        .Field("elasticity", &Shoot::elasticity)
-        .Field("baseElasticity", &Shoot::baseElasticity)
-        .Field("forceMode", &Shoot::forceMode)
-        .Field("smoothElasticity", &Shoot::smoothElasticity);
+    f.Field("shootSpeed", &Shoot::shootSpeed, Range::Positive(1e4))
+        .Field("elasticity", &Shoot::elasticity, Range::NonNegative(1e4))
+        .Field("baseElasticity", &Shoot::baseElasticity, Range::NonNegative(1e4))
+        .Field("forceMode", &Shoot::forceMode, Range::Between(Shoot::Off, Shoot::Dynamic))
+        .Field("smoothElasticity", &Shoot::smoothElasticity, Range::NonNegative(1e4));
 }
 
 void Shoot::Awake() {

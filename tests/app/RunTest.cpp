@@ -18,6 +18,12 @@ struct Result {
     std::string output;
 };
 
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 Result RunGame(const std::string& args, const std::string& extraEnv = "") {
     std::string cmd = extraEnv + " " PEPPER_BINARY " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
@@ -66,7 +72,23 @@ TEST_F(RunTest, BadContentAndBadArgumentsEndTheRunWithAMessage) {
                           std::filesystem::copy_options::recursive);
     write("assets/scenes/Broken.json", "{\"objects\": [ {\"name\": \"a\",, } ]}");
     write("assets/scenes/Unknown.json", "{\"objects\": [{\"components\": [{\"type\": \"Wobbler\"}]}]}");
+    // Hostile content: each ends in a message that names the file and the place, within a bound
+    // of time (the timeout's exit code would fail the row).
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "{\"children\": [";
+    deep += "{}";
+    for (int i = 0; i < 100000; ++i) deep += "]}";
+    write("assets/scenes/Deep.json", "{\"objects\": [" + deep + "]}");
+    write("assets/scenes/Huge.json", "{\"objects\": [{\"transform\": {\"position\": [1e999, 0]}}]}");
+    write("assets/scenes/TwoLevels.json",
+          "{\"objects\": [{\"components\": [{\"type\": \"Level\"}]}, {\"components\": [{\"type\": "
+          "\"Level\"}]}]}");
+    write("assets/scenes/ForceMode.json",
+          "{\"objects\": [{\"components\": [{\"type\": \"Shoot\", \"forceMode\": 99}]}]}");
+    write("assets/scenes/NoShot.json",
+          "{\"objects\": [{\"components\": [{\"type\": \"Player\", \"shootPrefab\": null}]}]}");
     std::string assets = "PEPPER_ASSETS=" + Path("assets");
+    std::string bounded = assets + " timeout 60";
     struct Case {
         std::string args, env, message;
         int exitCode;
@@ -75,6 +97,19 @@ TEST_F(RunTest, BadContentAndBadArgumentsEndTheRunWithAMessage) {
         {"--scene Missing", "", "assets/scenes/Missing.json: file not found", 1},
         {"--scene Broken", assets, "assets/scenes/Broken.json: at line 1, column 28: malformed JSON", 1},
         {"--scene Unknown", assets, "at /objects/0/components/0/type: unknown component type 'Wobbler'", 1},
+        {"--scene Deep", bounded,
+         "assets/scenes/Deep.json: at /objects/0" + Repeat("/children/0", 101) +
+             ": objects nested deeper than 100 levels",
+         1},
+        {"--scene Huge", bounded,
+         "assets/scenes/Huge.json: at line 1, column 42: malformed JSON: number out of range: 1e999", 1},
+        {"--scene TwoLevels", bounded, "TwoLevels.json: at /objects/1/components/0/type: a second Level", 1},
+        {"--scene ForceMode", bounded,
+         "ForceMode.json: at /objects/0/components/0/forceMode: 99 is out of range (expected a number >= 0 "
+         "and <= 2)",
+         1},
+        {"--scene NoShot", bounded,
+         "NoShot.json: at /objects/0/components/0/shootPrefab: this reference is required", 1},
         {"--scene Sandbox --input " + write("input.json", "[{\"frame\": 0, \"tap\": [1, 2]}]"), "",
          "input.json: at /0: each event needs a \"frame\"", 1},
         {"--frames zero", "", "bad value for --frames: 'zero'", 64},

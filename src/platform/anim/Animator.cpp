@@ -29,7 +29,7 @@ void Animator::Reflect(Fields<Animator>& f) {
          "controller", [](const Animator& a) { return a.controller_; },
          [](Animator& a, const Handle& h) { a.SetController(h); })
         .Field("updateMode", &Animator::updateMode)
-        .Field("speed", &Animator::speed);
+        .Field("speed", &Animator::speed, Range::Between(-100, 100));
 }
 
 Animator::~Animator() {
