@@ -112,6 +112,14 @@ TEST_F(RunTest, BadContentAndBadArgumentsEndTheRunWithAMessage) {
          "NoShot.json: at /objects/0/components/0/shootPrefab: this reference is required", 1},
         {"--scene Sandbox --input " + write("input.json", "[{\"frame\": 0, \"tap\": [1, 2]}]"), "",
          "input.json: at /0: each event needs a \"frame\"", 1},
+        {"--scene Sandbox --input /dev/zero", bounded, "/dev/zero: the file is larger than 16 MB", 1},
+        {"--scene Sandbox --input " + write("for-x.json", R"([{"frame": 1, "touches": 1, "for": "x"}])"),
+         bounded, "for-x.json: at /0: \"for\" needs a number of frames from 1 to 1000000000", 1},
+        {"--scene Sandbox --input " +
+             write("for-big.json", R"([{"frame": 1, "touches": 1, "for": 4294967301}])"),
+         bounded, "for-big.json: at /0: \"for\" needs a number of frames", 1},
+        {"--scene Sandbox --input " + write("frame-big.json", R"([{"frame": 1e300, "tap": [1, 2]}])"),
+         bounded, "frame-big.json: at /0: each event needs a \"frame\"", 1},
         {"--frames zero", "", "bad value for --frames: 'zero'", 64},
         {"--wobble", "", "unknown option '--wobble'", 64},
     };
