@@ -76,11 +76,13 @@ int Run(const CommandLine& cl) {
     RegisterGameComponents();
     LoadProjectSettings();
 
+    // Declared before the world so it is destroyed after it: the world's overlay shuts its
+    // backend down against the display's window.
+    std::unique_ptr<Display> display;
     World world;
     std::unique_ptr<ScriptedInput> script;
     if (!cl.inputFile.empty()) script = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(cl.inputFile));
 
-    std::unique_ptr<Display> display;
     if (cl.headless) {
         display = Display::CreateHeadless(cl.width, cl.height);
     } else {
