@@ -13,7 +13,9 @@
 //
 // A wait always lasts at least until the next frame's routine pass. A routine ends with its owner:
 // destroying or deactivating the owner's object destroys the coroutine frame (its locals run their
-// destructors) and it never resumes.
+// destructors) and it never resumes. A routine that throws is logged with its owner and ends; the
+// frame goes on. `Routine` is [[nodiscard]]: one made and neither started nor awaited would never
+// run, so it does not compile.
 
 #include <coroutine>
 #include <exception>
@@ -26,7 +28,7 @@ namespace pepper {
 class Component;
 struct RoutineState;
 
-class Routine {
+class [[nodiscard]] Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
