@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/TempDir.h"
+
 namespace {
 
 struct Result {
@@ -36,17 +38,9 @@ Result RunGame(const std::string& args, const std::string& extraEnv = "") {
 
 class RunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("peppersnap-run-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return (dir_.path / name).string(); }
     std::string Common() const { return "--headless --data-dir " + Path("data"); }
-    std::filesystem::path dir_;
+    pepper::TempDir dir_{"run"};
 };
 
 TEST_F(RunTest, SandboxPlaysHeadlessAndReportsTheRun) {

@@ -18,7 +18,7 @@
 #include <sstream>
 
 #include "platform/log/Log.h"
-#include "platform/store/StoreTestSupport.h"
+#include "support/TempDir.h"
 
 namespace pepper {
 namespace {
