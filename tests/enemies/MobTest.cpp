@@ -191,6 +191,39 @@ TEST(MobTest, FreezeHoldsOnlyAnActiveMobAndAFrozenMobPunchedSoftlyMovesOffFast) 
     EXPECT_GT(m->r2D->velocity().Length(), 99);
 }
 
+TEST(MobTest, AWalkerPushedPastItsBreakSpeedIsLaunchedFacingWhereItCameFrom) {
+    EnemyArena a;
+    a.PlacePlayer({0, -30});
+    auto* m = a.Spawn<Raroruvudev>({0, 0});
+    m->SetLookingRight(true);
+    a.env.Step();
+    m->r2D->SetVelocity({90, 0});
+    a.env.Step();
+    EXPECT_TRUE(m->isProjectile);
+    EXPECT_FALSE(m->lookingRight());
+    EXPECT_EQ(m->gameObject()->layer, Layers::NameToLayer("Projectile"));
+}
+
+TEST(MobTest, AWalkerBlockedByAWallTurnsAroundAtOnce) {
+    EnemyArena a;
+    a.PlacePlayer({0, -30});
+    a.env.Block({3, 0}, {1, 10}, "Wall");
+    auto* m = a.SpawnWith<Raroruvudev>({1.4f, 0}, [](Raroruvudev& k) {
+        k.pauseTime = 0.05f;
+        k.walkTime = 10;
+        k.speed = 5;
+    });
+    m->SetLookingRight(true);
+    a.env.Step(2);
+    // Walking right into the wall from the start, whatever the facing drawn.
+    m->currentState = WalkingMob::State::Walking;
+    m->SetLookingRight(true);
+    ASSERT_TRUE(a.StepUntil([&] { return !m->lookingRight(); }, 20))
+        << "it turns without waiting for its timer";
+    a.env.Step(10);
+    EXPECT_LT(m->r2D->velocity().x, 0);
+}
+
 // The physics the combat rules rely on.
 TEST(MobTest, SwitchingOffLaunchedMobsAgainstTheCharacterLetsThemPassThrough) {
     EnemyArena a;
