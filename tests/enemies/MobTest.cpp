@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "enemies/Banazai.h"
+#include "enemies/FireKinds.h"
 #include "enemies/SimpleBananas.h"
+#include "platform/core/RunReport.h"
 #include "platform/physics/Physics2D.h"
 #include "support/EnemyArena.h"
 
@@ -222,6 +224,22 @@ TEST(MobTest, AWalkerBlockedByAWallTurnsAroundAtOnce) {
         << "it turns without waiting for its timer";
     a.env.Step(10);
     EXPECT_LT(m->r2D->velocity().x, 0);
+}
+
+TEST(MobTest, TheRunReportListsLiveMobsAndProjectilesByKindAndPlace) {
+    EnemyArena a;
+    a.PlacePlayer({0, -30});
+    Launch(a.Spawn<Bananacopter>({3, 4}), {1, 0});
+    a.ShotWith<HomingFire>({-2, 5}, 0, [](HomingFire& f) { f.speed = 0; });
+    nlohmann::json report;
+    RunReport::Fill(report);
+    ASSERT_EQ(report["mobs"].size(), 1u);
+    EXPECT_EQ(report["mobs"][0]["kind"], "Bananacopter");
+    EXPECT_EQ(report["mobs"][0]["projectile"], true);
+    EXPECT_NEAR(report["mobs"][0]["position"][0].get<float>(), 3, 1e-4f);
+    ASSERT_EQ(report["fires"].size(), 1u);
+    EXPECT_EQ(report["fires"][0]["kind"], "HomingFire");
+    EXPECT_NEAR(report["fires"][0]["position"][1].get<float>(), 5, 1e-4f);
 }
 
 // The physics the combat rules rely on.
