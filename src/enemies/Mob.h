@@ -51,6 +51,8 @@ public:
     static constexpr float REST_SPEED = 0.001f;
     /// A frozen mob hit by the character moves off at least this fast.
     static constexpr float FROZEN_HIT_SPEED = 500;
+    /// Seconds after the character's kick during which the launched mob cannot hit the character.
+    static constexpr float KICK_GRACE = 0.1f;
 
     // Template settings.
     float breakSpeed = 70;
@@ -165,6 +167,7 @@ protected:
     bool apparitionCompleted_ = false;
     bool isFreezed_ = false;
     bool isLookingRight = true;
+    float kickTime_ = 0;
 };
 
 }  // namespace pepper

@@ -175,7 +175,7 @@ TEST(MobTest, ALaunchedMobThatComesToRestOrFliesFreeFiveSecondsBursts) {
 TEST(MobTest, FreezeHoldsOnlyAnActiveMobAndAFrozenMobPunchedSoftlyMovesOffFast) {
     EnemyArena a;
     a.PlacePlayer({0, -30});
-    Mob* m = a.Spawn<Raroruvudev>({5, 0}, "Frozen");
+    Ref<Mob> m = a.Spawn<Raroruvudev>({5, 0}, "Frozen");
     EXPECT_FALSE(m->Freeze()) << "still appearing";
     a.env.Step();
     Mob* launched = Launch(a.Spawn<Raroruvudev>({0, 40}, "Launched"), {1, 0});
@@ -186,8 +186,10 @@ TEST(MobTest, FreezeHoldsOnlyAnActiveMobAndAFrozenMobPunchedSoftlyMovesOffFast) 
     EXPECT_TRUE(m->r2D->isKinematic());
     a.player->punchIntensity = 10;
     a.PlacePlayer({2, 0}, {10, 0});
-    a.env.Step(15);
-    EXPECT_FALSE(m->isFreezed());
+    ASSERT_TRUE(a.StepUntil([&] { return !m || !m->isFreezed(); }, 15));
+    a.env.Step();
+    // Regression: thawing restarted the touch, and the kicked mob burst on the character's push.
+    ASSERT_TRUE(m) << "exploded: " << a.DeathOf("Frozen");
     // A 500 kick on a unit mass launches it; the step's travel cap then reads as 100 units/s.
     EXPECT_TRUE(m->isProjectile);
     EXPECT_GT(m->r2D->velocity().Length(), 99);
