@@ -3,11 +3,12 @@
 #include <filesystem>
 
 #include "core/PepperSnapMain.h"
+#include "enemies/MobEventReceiver.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "play/GameState.h"
 #include "play/Level.h"
 #include "player/Camera2D.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
     Register<PlayerEventReceiver>();
     Register<Shoot>();
     Register<Camera2D>();
+    Register<MobEventReceiver>();
 
     // What a headless run's report says about the character and its tongue.
     RunReport::AddSection("player", []() -> nlohmann::json {
@@ -46,6 +48,8 @@ void RegisterGameComponents() {
     });
 }
 
-void LoadProjectSettings() { LoadPhysicsSettings(); }
+void LoadProjectSettings() {
+    LoadPhysicsSettings();
+}
 
 }  // namespace pepper

@@ -1,8 +1,11 @@
 #include "play/GameState.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/PepperSnapMain.h"
+#include "enemies/Fire.h"
+#include "enemies/Mob.h"
 #include "enemies/Resetable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
@@ -35,7 +38,9 @@ GameState* GameState::instance() {
     return slot().get();
 }
 
-bool GameState::exists() { return slot() != nullptr; }
+bool GameState::exists() {
+    return slot() != nullptr;
+}
 
 RoutineHandle GameState::StartRoutine(Routine routine) {
     if (!Camera2D::instance) return {};
@@ -112,6 +117,39 @@ Routine GameState::DoRestart(bool flash, bool /*tutoMode*/) {
     if (Camera2D::instance) Camera2D::instance->Reset();
     if (Player::instance) Player::instance->Reset();
     Start();
+}
+
+void GameState::Collect(Mob* mob, int /*destroydBy*/) {
+    if (Player::instance && Player::instance->dead) return;
+    // The kill's combo, streak and score, its points popup and the wave-clear flow (banner, next
+    // wave, level complete) join here with scoring and the wave flow.
+    std::erase_if(currentMobs, [mob](const Ref<Mob>& m) { return !m || m.get() == mob; });
+}
+
+void GameState::GameOver(int /*killerType*/) {
+    Player* p = Player::instance;
+    if (!p || p->isInvincible()) return;
+    // The sound mixes, the level timer, the combo's end and the failure routine join here with
+    // audio, the HUD and the wave flow.
+    p->Kill();
+    currentMobs.clear();
+}
+
+void GameState::AddFire(Fire* fire) {
+    if (fire && std::none_of(currentFires.begin(), currentFires.end(),
+                             [fire](const Ref<Fire>& f) { return f.get() == fire; }))
+        currentFires.push_back(fire);
+}
+
+void GameState::RemoveFire(Fire* fire) {
+    std::erase_if(currentFires, [fire](const Ref<Fire>& f) { return !f || f.get() == fire; });
+}
+
+void GameState::ExplodeFires() {
+    // A copy: exploding removes from the list.
+    const std::vector<Ref<Fire>> fires = currentFires;
+    for (const Ref<Fire>& f : fires)
+        if (f && !f->dead) f->Explode();
 }
 
 void GameState::CleanUp() {

@@ -15,6 +15,8 @@
 namespace pepper {
 
 class SceneObject;
+class Mob;
+class Fire;
 
 class GameState {
 public:
@@ -30,9 +32,10 @@ public:
     static bool retry;
 
     std::vector<WaveData> waves;
-    /// Mobs of the current wave that are not dead yet.
-    std::vector<Ref<SceneObject>> currentMobs;
-    std::vector<Ref<SceneObject>> currentFires;
+    /// Mobs of the current wave that are not dead yet, those created but not yet shown included.
+    std::vector<Ref<Mob>> currentMobs;
+    /// Living enemy projectiles.
+    std::vector<Ref<Fire>> currentFires;
     int level = 0;
     int scoreMedal = 0;
     int timeMedal = 0;
@@ -55,6 +58,15 @@ public:
 
     void Init(int level, int player, int scoreMedal, int timeMedal, std::vector<WaveData> waves,
               const std::string& music, Vec3 startPosition);
+    /// A mob has died; `destroydBy` is a Mob::DestroyedBy value. Removes it from the current mobs.
+    void Collect(Mob* mob, int destroydBy);
+    /// The character was hit fatally by a banana of type `killerType` (0: not a banana).
+    void GameOver(int killerType);
+    /// A projectile was created / has exploded.
+    void AddFire(Fire* fire);
+    void RemoveFire(Fire* fire);
+    /// Explodes every living projectile.
+    void ExplodeFires();
     /// True when exactly one mob of the wave is left.
     bool LastOne() const { return currentMobs.size() == 1; }
     /// Restarts the run in place (on the level component).
