@@ -53,7 +53,7 @@ const char* const LAST_BLOWS[] = {"LastKick1",  "LastKick2", "LastPunch1",
 const char* const LOCOMOTION[] = {"idle", "move", "swing", "ball"};
 
 class PlayerAnimationContentTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RegisterPlatformComponents();
         Register<EventLog>();

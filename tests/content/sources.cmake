@@ -1,1 +1,5 @@
-list(APPEND TEST_SOURCES ${HERE}/PlayerAnimationContentTest.cpp)
+list(APPEND TEST_SOURCES
+  ${HERE}/BestiaryTest.cpp
+  ${HERE}/EnemyAnimationContentTest.cpp
+  ${HERE}/PlayerAnimationContentTest.cpp
+)

@@ -239,8 +239,10 @@ ctl('enemy/Fire', {
     "transitions": [
         {"from": "Any State", "to": "boom", "conditions": [{"param": "Boom"}]},
         {"from": "fly", "to": "warning", "conditions": [{"param": "warning"}]}]})
-for k in ['ParableFire', 'HomingFire', 'Grenade']:
-    ctl('enemy/Fires/' + k, {"base": "enemy/Fire", "clips": {}})
+# Only the grenade and the mine have a fuse.
+for k in ['ParableFire', 'HomingFire']:
+    ctl('enemy/Fires/' + k, {"base": "enemy/Fire", "clips": {"warning": None}})
+ctl('enemy/Fires/Grenade', {"base": "enemy/Fire", "clips": {}})
 ctl('enemy/Fires/Mine', {"base": "enemy/Fire", "clips": {"warning": F + "Mine/warning"}})
-ctl('enemy/Fires/Sun', {"base": "enemy/Fire", "clips": {"fly": F + "Sun/fly", "boom": F + "Sun/boom"}})
+ctl('enemy/Fires/Sun', {"base": "enemy/Fire", "clips": {"fly": F + "Sun/fly", "warning": None, "boom": F + "Sun/boom"}})
 print('ok')

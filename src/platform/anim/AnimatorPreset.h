@@ -15,7 +15,7 @@ template <class T>
 class Fields;
 
 class AnimatorPreset : public Component {
-  public:
+public:
     static constexpr const char* TYPE_NAME = "AnimatorPreset";
     static void Reflect(Fields<AnimatorPreset>& f);
 
@@ -29,7 +29,7 @@ class AnimatorPreset : public Component {
     void Start() override;
     void Update() override;
 
-  private:
+private:
     void Apply();
     float timer_ = 0;
 };
