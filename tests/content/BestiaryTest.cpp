@@ -91,7 +91,7 @@ protected:
 TEST_F(BestiaryTest, EveryKindAndProjectileLoadsAndShowsItselfIdleAndFiring) {
     LogCapture log;
     world->scenes().LoadNow("Bestiary");
-    Frames(50);  // past the apparitions, halfway through the firings
+    Frames(122);  // past the apparitions, each firing at its shot (its second pass), blasts bursting
     const auto shot = folder / "bestiary.png";
     ASSERT_TRUE(SavePng(pixels, W, H, shot.string()));
     EXPECT_EQ(ReadPngSize(shot.string()), std::make_pair(W, H));

@@ -38,7 +38,7 @@ shows = [("GrenadeWarning", "Grenade", "warning", 4), ("MineWarning", "Mine", "w
 for name, f, state, x in shows:
     fires["children"].append({"name": name, "transform": at(x, -8.6),
                               "children": [{"template": "Prefabs/Visuals/Fires/" + f,
-                                            "components": [{"type": "AnimatorPreset", "state": state, "repeat": 1.2 if state == "boom" else 0}]}]})
+                                            "components": [{"type": "AnimatorPreset", "state": state, "repeat": 0.9 if state == "boom" else 0}]}]})
 objs += [idle, firing, fires]
 # labels
 texts = []

@@ -76,7 +76,7 @@ def kind(name, states, extra, events={}, durs={}, bases={}):
 
 # Raroruvudev: the launcher kicks back when the rocket leaves.
 kind('Raroruvudev', ['fire'], lambda s, d: [
-    T("Launcher", "position", [[0, [-0.1, 0.15]], [0.3, [-0.06, 0.18]], [0.42, [-0.3, 0.01]], [0.6, [-0.14, 0.12]], [d, [-0.1, 0.15]]]),
+    T("Launcher", "position", [[0, [-0.15, 0.3]], [0.3, [-0.11, 0.33]], [0.42, [-0.35, 0.16]], [0.6, [-0.19, 0.27]], [d, [-0.15, 0.3]]]),
     T("Launcher", "rotation", curve={"keys": [[0, 35], [0.3, 32], [0.42, 46], [0.6, 36], [d, 35]]}),
     T("Muzzle", "active", [[0, False], [0.42, True], [0.56, False]]),
     T("Muzzle", "scale", curve={"keys": [[0.42, 0.4], [0.5, 1.2], [0.56, 0.6]]})])

@@ -95,6 +95,7 @@ write('Bananacopter/body', 256, 256, f'''
 <path d="M96 60 C120 42 160 40 184 56" fill="none" stroke="#b98150" stroke-width="6" stroke-linecap="round"/>
 <g stroke="{O}" stroke-width="6"><circle cx="150" cy="78" r="15" fill="#7fd6f2"/><circle cx="184" cy="84" r="13" fill="#7fd6f2"/></g>
 <circle cx="145" cy="73" r="4" fill="#fff"/><circle cx="180" cy="80" r="3.5" fill="#fff"/>
+<path d="M104 172 L146 166 M104 186 L146 184" stroke="#8a5a2e" stroke-width="7" stroke-linecap="round"/>
 <path d="M60 168 L110 168 C120 168 124 190 110 190 L60 190 C48 190 48 168 60 168 Z" fill="#5b6a8c" stroke="{O}" stroke-width="6" stroke-linejoin="round"/>
 <circle cx="62" cy="179" r="6" fill="#ff5a48" stroke="{O}" stroke-width="4"/>''',
       PPU, 'Bananacopter: pilot banana with a rotor mast and a missile pod. Faces right.')
@@ -111,6 +112,7 @@ write('Banazai/body', 256, 256, f'''
 <rect x="40" y="104" width="52" height="96" rx="22" fill="#9aa3b8" stroke="{O}" stroke-width="7"/>
 <rect x="48" y="192" width="36" height="18" rx="5" fill="#5b6a8c" stroke="{O}" stroke-width="6"/>
 <path d="M52 118 L52 180" stroke="#d8dde9" stroke-width="7" stroke-linecap="round"/>
+<path d="M84 124 L140 120 M84 176 L146 178" stroke="#8a5a2e" stroke-width="8" stroke-linecap="round"/>
 ''' + banana('z') + f'''
 <path d="M78 76 C112 60 164 58 200 82 L196 102 C160 82 114 84 86 98 Z" fill="#ffffff" stroke="{O}" stroke-width="7" stroke-linejoin="round"/>
 <path d="M148 64 C156 74 154 82 148 88 C140 82 140 72 148 64 Z" fill="#ff6a2a" stroke="{O}" stroke-width="4" stroke-linejoin="round"/>

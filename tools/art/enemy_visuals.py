@@ -25,8 +25,8 @@ E = 'enemy/'
 face = lambda pos=(0.4, 0.0), scale=None, order=2: sprite("Face", E + "Faces/angry", pos, order, scale=scale)
 visual('Raroruvudev', 'enemy/Raroruvudev', [
     sprite("Body", E + "Raroruvudev/body", order=0), face(),
-    sprite("Launcher", E + "Raroruvudev/launcher", (-0.1, 0.15), -1, rot=35),
-    sprite("Muzzle", E + "Fires/boom", (0.62, 0.66), 3, scale=0.25, active=False)])
+    sprite("Launcher", E + "Raroruvudev/launcher", (-0.15, 0.3), 3, rot=35),
+    sprite("Muzzle", E + "Fires/boom", (0.6, 0.82), 4, scale=0.3, active=False)])
 visual('Bananacopter', 'enemy/Bananacopter', [
     sprite("Body", E + "Bananacopter/body", order=0), face(),
     sprite("Blades", E + "Bananacopter/blades", (0.0, 1.1), 1)])
@@ -62,15 +62,15 @@ def blast(scale):
         sprite("Ring", "fx/ring", order=19, layer="FX", color="#ffb03a")])
 F = E + 'Fires/'
 visual('Fires/ParableFire', 'enemy/Fires/ParableFire', [
-    sprite("Body", F + "ParableFire/rocket", order=10), sprite("Flame", F + "flame", (-0.4, 0), 9), blast(0.9)])
+    sprite("Body", F + "ParableFire/rocket", order=10), sprite("Flame", F + "flame", (-0.4, 0), 9), blast(0.7)])
 visual('Fires/HomingFire', 'enemy/Fires/HomingFire', [
-    sprite("Body", F + "HomingFire/missile", order=10), sprite("Flame", F + "flame", (-0.44, 0), 9), blast(0.9)])
+    sprite("Body", F + "HomingFire/missile", order=10), sprite("Flame", F + "flame", (-0.44, 0), 9), blast(0.7)])
 visual('Fires/Grenade', 'enemy/Fires/Grenade', [
     sprite("Body", F + "Grenade/grenade", order=10), sprite("Flame", None),
-    sprite("Lamp", F + "Mine/lamp", (0.0, -0.06), 11, active=False), blast(1.4)])
+    sprite("Lamp", F + "Mine/lamp", (0.0, -0.06), 11, active=False), blast(1.0)])
 visual('Fires/Mine', 'enemy/Fires/Mine', [
     sprite("Body", F + "Mine/mine", order=10), sprite("Flame", None),
-    sprite("Lamp", F + "Mine/lamp", (0, 0), 11, active=False), blast(1.6)])
+    sprite("Lamp", F + "Mine/lamp", (0, 0), 11, active=False), blast(1.1)])
 visual('Fires/Sun', 'enemy/Fires/Sun', [
-    sprite("Body", F + "Sun/sun", order=10), sprite("Rays", F + "Sun/rays", order=9), blast(1.3)])
+    sprite("Body", F + "Sun/sun", order=10), sprite("Rays", F + "Sun/rays", order=9), blast(0.9)])
 print('ok')
