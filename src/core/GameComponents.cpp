@@ -3,7 +3,16 @@
 #include <filesystem>
 
 #include "core/PepperSnapMain.h"
+#include "enemies/Banana.h"
+#include "enemies/BananaDino.h"
+#include "enemies/Bananaballon.h"
+#include "enemies/Bananabunker.h"
+#include "enemies/Banazai.h"
+#include "enemies/DestroyOnComplete.h"
+#include "enemies/FireKinds.h"
 #include "enemies/MobEventReceiver.h"
+#include "enemies/SimpleBananas.h"
+#include "enemies/Superbanana.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
@@ -29,6 +38,22 @@ void RegisterGameComponents() {
     Register<Shoot>();
     Register<Camera2D>();
     Register<MobEventReceiver>();
+    Register<Banana>();
+    Register<DestroyOnComplete>();
+    Register<Raroruvudev>();
+    Register<Bananacopter>();
+    Register<Banazai>();
+    Register<Bananagrenade>();
+    Register<Superbanana>();
+    Register<Bananabunker>();
+    Register<Bananapichon>();
+    Register<Bananaballon>();
+    Register<BananaDino>();
+    Register<ParableFire>();
+    Register<HomingFire>();
+    Register<Grenade>();
+    Register<Mine>();
+    Register<Sun>();
     Register<MobPortal>();
     Register<Portal>();
 

@@ -55,8 +55,21 @@ bool Fire::IsPlayerCollider(const Collider2D* collider) const {
     return collider && Player::instance && collider == Player::instance->col2D;
 }
 
+bool Fire::Ignores(const Collider2D* collider) const {
+    if (!collider) return true;
+    for (const SceneObject* o = collider->gameObject(); o; o = o->parent()) {
+        if (shooter && o == shooter.get()) return true;
+        if (o->GetComponent<Fire>()) return true;
+    }
+    return false;
+}
+
+void Fire::SetTrigger(const char* name) {
+    if (animator && animator->controller()) animator->SetTrigger(name);
+}
+
 void Fire::OnTriggerStay2D(Collider2D* collider) {
-    HandleContact(collider);
+    if (!Ignores(collider)) HandleContact(collider);
 }
 
 void Fire::HandleContact(Collider2D* collider) {
@@ -68,7 +81,8 @@ void Fire::HandleContact(Collider2D* collider) {
 }
 
 void Fire::Explode() {
-    if (animator) animator->SetTrigger("Boom");
+    if (dead) return;
+    SetTrigger("Boom");
     if (r2D) {
         r2D->SetVelocity({0, 0});
         r2D->SetIsKinematic(true);

@@ -37,6 +37,8 @@ public:
     /// Degrees in [0, 360), from the rotation on the first frame.
     float startAngle = 0;
     std::optional<int> overrideOwner;
+    /// The mob that fired it: its own shot never bursts on it.
+    Ref<SceneObject> shooter;
 
     /// The banana type id of the mob that fired it.
     void OverrideOwner(int owner) { overrideOwner = owner; }
@@ -63,6 +65,10 @@ protected:
     /// The shared contact rule: harmless at first, then lethal; a live one explodes.
     void HandleContact(Collider2D* collider);
     bool IsPlayerCollider(const Collider2D* collider) const;
+    /// Contacts that never set a projectile off: its shooter, and other enemy projectiles (shots
+    /// of one volley leave the same muzzle together).
+    bool Ignores(const Collider2D* collider) const;
+    void SetTrigger(const char* name);
     /// Exploded at creation (end-of-wave invincibility): the first frame is skipped.
     bool explodedOnCreation_ = false;
 };

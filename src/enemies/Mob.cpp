@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "enemies/Fire.h"
 #include "enemies/FirePreviews.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
@@ -11,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
@@ -54,7 +56,7 @@ bool Mob::IsPlayer(const Transform* t) const {
     return t && Player::instance && t == Player::instance->transform();
 }
 
-float Mob::speed() const {
+float Mob::bodySpeed() const {
     return r2D ? r2D->velocity().Length() : 0.f;
 }
 
@@ -70,6 +72,77 @@ void Mob::SetLookingRight(bool value) {
 void Mob::SetLayerRecursive(int layer) {
     // Only the mob's own object: its colliders live there; the visual children stay as drawn.
     gameObject()->layer = layer;
+}
+
+Vec2 Mob::PlayerPosition() const {
+    return Player::instance ? To2D(Player::instance->transform()->position()) : Vec2{};
+}
+
+Rect Mob::Vision(const Rect& los) const {
+    const Vec3 p = transform()->position();
+    const float x = isLookingRight ? p.x + los.x : p.x - los.width - los.x;
+    return {x, p.y + los.y, los.width, los.height};
+}
+
+bool Mob::PlayerInSight(const Rect& los) const {
+    if (!Player::instance) return false;
+    const Rect r = Vision(los);
+    const Vec2 p = PlayerPosition();
+    return p.x >= r.xMin() && p.x < r.xMax() && p.y >= r.yMin() && p.y < r.yMax();
+}
+
+float Mob::FiringAngle(const Rect& los, float minDegrees, float maxDegrees) const {
+    const float reach = std::max(std::fabs(los.x), std::fabs(los.x + los.width));
+    const float dx = std::fabs(PlayerPosition().x - transform()->position().x);
+    const float t = reach > 0 ? std::min(dx / reach, 1.f) : 1.f;
+    const float a = minDegrees + t * (maxDegrees - minDegrees);
+    return (isLookingRight ? a : 180.f - a) * DEG2RAD;
+}
+
+bool Mob::ClearLineToPlayer() const {
+    if (!Player::instance) return false;
+    const Vec2 from = To2D(transform()->position());
+    const Vec2 to = PlayerPosition();
+    const float distance = Distance(from, to);
+    if (distance <= 0) return true;
+    return !Physics2D::Raycast(from, (to - from) / distance, distance, 1 << layerMap_).collider;
+}
+
+bool Mob::CameraSees() const {
+    return Camera2D::instance && Camera2D::instance->IsVisible(transform());
+}
+
+void Mob::ApplyProjectileRotation(float rate) {
+    Vec2 dir;
+    const bool hooked = isConnected();
+    if (hooked)
+        dir = To2D(Shoot::instance->FirstPoint()) - To2D(transform()->position());
+    else if (r2D)
+        dir = r2D->velocity();
+    const float target = std::atan2(dir.y, dir.x) * RAD2DEG + (isLookingRight ? 180.f : 0.f);
+    const Quat want = Quat::EulerZ(target);
+    if (hooked)
+        transform()->SetRotation(want);
+    else
+        transform()->SetRotation(Slerp(transform()->rotation(), want, Clamp01(rate * Time::deltaTime())));
+}
+
+pepper::Fire* Mob::SpawnFire(const SceneObject* fireTemplate, Vec3 position, float degrees) {
+    if (!fireTemplate) return nullptr;
+    SceneObject* o = Instantiate(fireTemplate, position, Quat::EulerZ(degrees));
+    pepper::Fire* f = o ? o->GetComponent<pepper::Fire>() : nullptr;
+    if (f) {
+        f->OverrideOwner(GetBananaType());
+        f->shooter = gameObject();
+    }
+    return f;
+}
+
+void Mob::SetAnimatorBool(const char* name, bool value) {
+    if (animator && animator->controller()) animator->SetBool(name, value);
+}
+void Mob::SetAnimatorTrigger(const char* name) {
+    if (animator && animator->controller()) animator->SetTrigger(name);
 }
 
 // [SECTION] Creation and apparition
@@ -106,7 +179,7 @@ void Mob::LateUpdate() {
     if (r2D) previousVelocity = r2D->velocity();
     if (isProjectile && !isExploded) {
         if (!connected) projectileDuration += dt;
-        if (speed() < REST_SPEED || projectileDuration > MAX_PROJECTILE_DURATION) {
+        if (bodySpeed() < REST_SPEED || projectileDuration > MAX_PROJECTILE_DURATION) {
             Explode(HIT_WALL_WHILE_PROJECTILE, {0, -1});
             return;
         }
@@ -191,7 +264,7 @@ void Mob::HandleCollision(Transform* hit, Rigidbody2D* hitRigidbody, Vec2 impact
             if (player) player->Keke(angle);
             Explode(HIT_MOB_WHILE_PROJECTILE, ownVelocity);
         } else if (d > other->breakSpeed) {
-            if (other->r2D) other->r2D->AddForce(dir * speed(), ForceMode2D::Impulse);
+            if (other->r2D) other->r2D->AddForce(dir * bodySpeed(), ForceMode2D::Impulse);
             other->Explode(EXPLODED_BY_MOB, other->r2D ? other->r2D->velocity() : Vec2{});
         } else {
             if (player) player->Keke(angle);
@@ -224,7 +297,7 @@ void Mob::HandleCollision(Transform* hit, Rigidbody2D* hitRigidbody, Vec2 impact
             intensity = std::max(intensity, FROZEN_HIT_SPEED);
         }
         if (r2D) r2D->AddForce(dir * intensity, ForceMode2D::Impulse);
-        if (speed() > breakSpeed && SetProjectile()) kickedByPlayer = true;
+        if (bodySpeed() > breakSpeed && SetProjectile()) kickedByPlayer = true;
         // The hit sound (with the combo) joins here with audio.
         player->Kick(angle, isProjectile);
         return;
@@ -264,7 +337,7 @@ bool Mob::SetProjectile() {
 
 void Mob::ApplyShockwave(Vec2 force) {
     Element::ApplyShockwave(force);
-    if (speed() > breakSpeed) SetProjectile();
+    if (bodySpeed() > breakSpeed) SetProjectile();
 }
 
 void Mob::OnHooked() {

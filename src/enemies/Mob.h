@@ -18,6 +18,7 @@ template <class T>
 class Fields;
 class Animator;
 class Collider2D;
+class Fire;
 class FirePreview;
 class LineRenderer;
 class SceneObject;
@@ -130,11 +131,36 @@ public:
     void OnDestroy() override;
 
 protected:
+    // Animator parameters the families and kinds set.
+    static constexpr const char* RUN = "Run";
+    static constexpr const char* FIRE = "Fire";
+    static constexpr const char* FALLING = "Falling";
+    static constexpr const char* PROJECTILE = "Projectile";
+
+    /// The sight rectangle `los` (given for a mob facing right) placed in the world.
+    Rect Vision(const Rect& los) const;
+    /// The character stands in the sight rectangle (min edges inclusive, max exclusive).
+    bool PlayerInSight(const Rect& los) const;
+    /// Radians: the min angle for a near character, the max at the far edge of sight; mirrored
+    /// when facing left.
+    float FiringAngle(const Rect& los, float minDegrees, float maxDegrees) const;
+    /// No map piece between the mob and the character.
+    bool ClearLineToPlayer() const;
+    /// The game camera sees the mob.
+    bool CameraSees() const;
+    /// Turns a launched mob to face its flight (or the tongue), at `rate` per second when free.
+    void ApplyProjectileRotation(float rate);
+    /// Creates the projectile `fireTemplate` at `position`, rotated `degrees`, owned by this kind.
+    pepper::Fire* SpawnFire(const SceneObject* fireTemplate, Vec3 position, float degrees);
+    Vec2 PlayerPosition() const;
+    void SetAnimatorBool(const char* name, bool value);
+    void SetAnimatorTrigger(const char* name);
+
     // Layers resolved once, at Awake.
     int layerDefault_ = 0, layerMap_ = 8, layerProjectile_ = 11;
     bool IsPlayer(const Transform* t) const;
     /// The mob's body speed (0 without a body).
-    float speed() const;
+    float bodySpeed() const;
     void SetLayerRecursive(int layer);
 
     bool apparitionCompleted_ = false;
