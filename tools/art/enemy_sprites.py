@@ -95,9 +95,9 @@ write('Bananacopter/body', 256, 256, f'''
 <path d="M96 60 C120 42 160 40 184 56" fill="none" stroke="#b98150" stroke-width="6" stroke-linecap="round"/>
 <g stroke="{O}" stroke-width="6"><circle cx="150" cy="78" r="15" fill="#7fd6f2"/><circle cx="184" cy="84" r="13" fill="#7fd6f2"/></g>
 <circle cx="145" cy="73" r="4" fill="#fff"/><circle cx="180" cy="80" r="3.5" fill="#fff"/>
-<path d="M104 172 L146 166 M104 186 L146 184" stroke="#8a5a2e" stroke-width="7" stroke-linecap="round"/>
-<path d="M60 168 L110 168 C120 168 124 190 110 190 L60 190 C48 190 48 168 60 168 Z" fill="#5b6a8c" stroke="{O}" stroke-width="6" stroke-linejoin="round"/>
-<circle cx="62" cy="179" r="6" fill="#ff5a48" stroke="{O}" stroke-width="4"/>''',
+<path d="M150 196 L200 196 C214 196 218 220 200 220 L150 220 C138 220 136 196 150 196 Z" fill="#5b6a8c" stroke="{O}" stroke-width="6" stroke-linejoin="round"/>
+<path d="M152 202 L192 202" stroke="#9aa8c8" stroke-width="4" stroke-linecap="round"/>
+<circle cx="206" cy="208" r="6" fill="#ff5a48" stroke="{O}" stroke-width="4"/>''',
       PPU, 'Bananacopter: pilot banana with a rotor mast and a missile pod. Faces right.')
 write('Bananacopter/blades', 256, 48, f'''
 <path d="M128 24 C96 8 30 10 8 18 C4 22 4 28 8 30 C30 38 96 40 128 24 Z" fill="#d8dbe8" stroke="{O}" stroke-width="6" stroke-linejoin="round"/>
