@@ -46,8 +46,8 @@ for k, x in zip(KINDS, xs):
     texts.append({"name": k, "rectTransform": {"anchoredPosition": [x * U, 2.75 * U], "sizeDelta": [200, 40]},
                   "components": [{"type": "Text", "text": k, "font": "title", "fontSize": 26, "color": "#ffffff", "alignment": "MiddleCenter", "raycastTarget": False},
                                  {"type": "Outline", "effectColor": "#2b1b30", "effectDistance": [2, 2]}]})
-for label, y in [("idle", 9.7), ("firing", 1.2)]:
-    texts.append({"name": label.title(), "rectTransform": {"anchoredPosition": [-17.2 * U + 40, y * U], "sizeDelta": [200, 50]},
+for label, y in [("idle", 9.7), ("firing", 1.2), ("projectiles", -6.4)]:
+    texts.append({"name": label.title(), "rectTransform": {"anchoredPosition": [-17.2 * U + 90, y * U], "sizeDelta": [300, 50]},
                   "components": [{"type": "Text", "text": label, "font": "title", "fontSize": 34, "color": "#ffe14d", "alignment": "MiddleLeft", "raycastTarget": False},
                                  {"type": "Outline", "effectColor": "#2b1b30", "effectDistance": [3, 3]}]})
 objs.append({"name": "Labels", "rectTransform": {},
