@@ -228,7 +228,9 @@ void Animator::RestorePose() {
         }
         SceneObject* o = rest.target.get();
         if (!o) continue;
-        const unsigned char back = slot.components & static_cast<unsigned char>(~animated[i]);
+        const unsigned char moved =
+            i < animated.size() ? animated[i] : 0;  // a controller built in code may lack masks
+        const unsigned char back = slot.components & static_cast<unsigned char>(~moved);
         if (!back) continue;
         Transform* tr = o->transform();
         auto put = [back](const float* from, float* to, int count) {
