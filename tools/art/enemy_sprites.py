@@ -216,7 +216,7 @@ write('Bananaballon/balloon', 256, 256, f'''
       {"pivot": [0.5, 0.04], "pixelsPerUnit": 130}, 'Bananaballon: the hot-air balloon; pivot at its mouth, which the ropes hang from.')
 write('Bananaballon/body', 256, 256, f'''
 <path d="M66 140 L96 0 M190 140 L160 0" stroke="{O}" stroke-width="5" stroke-linecap="round"/>
-<g transform="translate(22 -6) scale(0.7)">''' + banana('l') + f'''</g>
+<g transform="translate(2 -10) scale(0.8)">''' + banana('l') + f'''</g>
 <path d="M60 140 L196 140 L182 226 C180 236 172 240 164 240 L92 240 C84 240 76 236 74 226 Z" fill="#c98a4a" stroke="{O}" stroke-width="7" stroke-linejoin="round"/>
 <path d="M70 170 L186 170 M74 200 L182 200" stroke="#8a5a2e" stroke-width="6"/>
 <path d="M96 144 L100 236 M128 144 L128 238 M160 144 L156 236" stroke="#8a5a2e" stroke-width="5"/>

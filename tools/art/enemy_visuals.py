@@ -50,7 +50,7 @@ visual('Bananapichon', 'enemy/Bananapichon', [
     sprite("WingBack", E + "Bananapichon/wing", (0.1, 0.08), -1, rot=10),
     sprite("WingFront", E + "Bananapichon/wing", (-0.02, -0.06), 3)])
 visual('Bananaballon', 'enemy/Bananaballon', [
-    sprite("Body", E + "Bananaballon/body", (0, -0.5), 0), face((0.13, -0.1), scale=0.72),
+    sprite("Body", E + "Bananaballon/body", (0, -0.5), 0), face((0.11, -0.17), scale=0.85),
     sprite("Balloon", E + "Bananaballon/balloon", (0, 0.66), -1)])
 visual('BananaDino', 'enemy/BananaDino', [
     sprite("Body", E + "BananaDino/body", order=0), face((0.33, -0.15), scale=1.15),
