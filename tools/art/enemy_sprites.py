@@ -186,12 +186,18 @@ write('Bananabunker/hatch', 160, 64, f'''
 
 # ---- 7 Bananapichon: pigeon hood, wings ----
 write('Bananapichon/body', 256, 256, f'''
-<path d="M104 214 C90 236 66 244 46 240 C58 230 64 220 70 208 Z" fill="#8e86a8" stroke="{O}" stroke-width="6" stroke-linejoin="round"/>
+<g fill="#8e86a8" stroke="{O}" stroke-width="6" stroke-linejoin="round">
+  <path d="M104 212 C86 226 62 232 40 228 C52 220 62 210 72 200 Z"/>
+  <path d="M106 220 C92 240 70 250 50 250 C62 240 70 228 78 216 Z"/>
+  <path d="M110 226 C104 244 88 256 72 258 C80 246 84 236 88 224 Z" fill="#6f6790"/>
+</g>
 ''' + banana('p', stem=False) + f'''
 <path d="M74 84 C70 40 150 18 196 62 C208 74 212 90 206 98 C170 80 120 80 84 100 C76 100 74 92 74 84 Z" fill="#a79fc4" stroke="{O}" stroke-width="7" stroke-linejoin="round"/>
 <path d="M96 56 C120 40 156 38 180 52" fill="none" stroke="#d2cce6" stroke-width="7" stroke-linecap="round"/>
-<path d="M200 84 C218 84 236 92 240 100 C228 104 214 104 202 100 Z" fill="#ffb03a" stroke="{O}" stroke-width="6" stroke-linejoin="round"/>
-<path d="M120 96 C140 106 170 106 196 100" fill="none" stroke="#7bd49a" stroke-width="8" stroke-linecap="round"/>''',
+<path d="M198 80 C222 80 242 92 246 104 C230 110 212 108 198 100 Z" fill="#ffb03a" stroke="{O}" stroke-width="6" stroke-linejoin="round"/>
+<ellipse cx="200" cy="82" rx="9" ry="6" fill="#f4eefc" stroke="{O}" stroke-width="4"/>
+<path d="M116 100 C140 110 172 110 198 104" fill="none" stroke="#b47cff" stroke-width="9" stroke-linecap="round"/>
+<path d="M116 92 C140 102 172 102 198 96" fill="none" stroke="#6ee89a" stroke-width="7" stroke-linecap="round"/>''',
       PPU, 'Bananapichon: banana in a pigeon hood with a beak. Faces right.')
 write('Bananapichon/wing', 160, 128, f'''
 <path d="M148 100 C120 40 70 10 14 14 C26 28 30 36 28 44 C16 46 10 52 8 60 C24 62 30 66 32 74 C22 78 18 86 18 94 C60 88 110 96 148 100 Z" fill="#bdb6d8" stroke="{O}" stroke-width="6" stroke-linejoin="round"/>
