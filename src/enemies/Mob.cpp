@@ -366,8 +366,4 @@ bool Mob::Unfreeze() {
     return true;
 }
 
-void Mob::OnDestroy() {
-    // The projectile loop is stopped and released here once audio exists.
-}
-
 }  // namespace pepper

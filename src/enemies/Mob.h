@@ -128,7 +128,6 @@ public:
     void OnCollisionExit2D(const Collision2D& collision) override;
     void OnTriggerEnter2D(Collider2D* collider) override;
     void OnTriggerExit2D(Collider2D* collider) override;
-    void OnDestroy() override;
 
 protected:
     // Animator parameters the families and kinds set.
