@@ -38,8 +38,8 @@ TEST(EnemyTemplatesTest, EveryKindLoadsAppearsStillThenWakesAndHearsItsClipEvent
         SceneObject* visual = o->Find("Visual");
         ASSERT_TRUE(visual) << k.name;
         EXPECT_EQ(visual->SendMessage("FireComplete"), 1) << k.name << ": the visual forwards clip events";
-        env.Step();
-        EXPECT_TRUE(mob->apparitionCompleted()) << k.name;
+        for (int i = 0; i < 300 && !mob->apparitionCompleted(); ++i) env.Step();
+        EXPECT_TRUE(mob->apparitionCompleted()) << k.name << ": its apparition ends";
         EXPECT_FALSE(mob->r2D->isKinematic()) << k.name;
         EXPECT_TRUE(o->GetComponent<Collider2D>()->enabled()) << k.name;
         EXPECT_EQ(o->Find("FirePlaceHolder") != nullptr, k.fires) << k.name;

@@ -1,2 +1,6 @@
-list(APPEND TEST_SOURCES ${HERE}/PlayerAnimationContentTest.cpp)
-list(APPEND TEST_SOURCES ${HERE}/EnemyTemplatesTest.cpp)
+list(APPEND TEST_SOURCES
+  ${HERE}/BestiaryTest.cpp
+  ${HERE}/EnemyAnimationContentTest.cpp
+  ${HERE}/EnemyTemplatesTest.cpp
+  ${HERE}/PlayerAnimationContentTest.cpp
+)
