@@ -47,6 +47,18 @@ TEST(EnemyTemplatesTest, EveryKindLoadsAppearsStillThenWakesAndHearsItsClipEvent
     }
 }
 
+TEST(EnemyTemplatesTest, AMobStillAppearingIgnoresAHardHit) {
+    test::GameTestWorld env;
+    SceneObject* o = Instantiate(Resources::Load("Prefabs/Mobs/Raroruvudev"), Vec3{0, 0, 0}, Quat{});
+    Ref<Mob> mob = o->GetComponent<Mob>();
+    env.Ball({-3, 0}, 0.5f, 1, "Mob", "Thrown")->SetVelocity({90, 0});
+    env.Step(4);
+    ASSERT_TRUE(mob);
+    ASSERT_FALSE(mob->apparitionCompleted()) << "the clip is still playing";
+    EXPECT_FALSE(mob->isExploded);
+    EXPECT_FLOAT_EQ(mob->transform()->position().x, 0) << "nothing touched it";
+}
+
 TEST(EnemyTemplatesTest, EveryProjectileLoadsWithItsKindAndItsBlastCollider) {
     struct FireCase {
         const char* name;
