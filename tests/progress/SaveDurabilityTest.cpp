@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "support/TempDir.h"
 #include "progress/SaveKillHarness.h"
+#include "support/TempDir.h"
 
 namespace pepper {
 namespace {
