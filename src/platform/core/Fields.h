@@ -25,6 +25,7 @@
 // pass. Lists hold at most MAX_LIST_LENGTH entries. A reference field may be `Required()`: then
 // null (or a reference that is missing) is an error where the object cannot work without it.
 
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -134,10 +135,11 @@ double ReadNumber(const nlohmann::json& j, LoadContext& ctx);
 template <class T>
 T ReadInteger(const nlohmann::json& j, LoadContext& ctx) {
     const double d = ReadNumber(j, ctx);
-    if (d != static_cast<double>(static_cast<long long>(d))) ctx.Fail("expected a whole number");
-    if (d < static_cast<double>(std::numeric_limits<T>::lowest()) ||
-        d > static_cast<double>(std::numeric_limits<T>::max()))
-        ctx.Fail("the number does not fit this field");
+    if (std::trunc(d) != d) ctx.Fail("expected a whole number");
+    // T's max + 1 is a power of two, so exact as a double: the cast below is always defined.
+    const double lowest = static_cast<double>(std::numeric_limits<T>::lowest());
+    const double past = static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+    if (!(d >= lowest && d < past)) ctx.Fail("the number does not fit this field");
     return static_cast<T>(d);
 }
 
