@@ -85,7 +85,6 @@ public:
 
     // The rope's geometry, public for tests.
     static std::vector<Vec2> GetEdges(const Collider2D* collider);
-    static std::vector<Vec2> GetCollisionPoints(const Collider2D* collider, Vec2 from, Vec2 to, Vec2 previousTo);
     static std::vector<Collider2D*> LinecastAll(Vec2 from, Vec2 to);
     static bool LineIntersect(Vec2 a, Vec2 b);
     static Vec2 ProjectPointOnLine(Vec2 a, Vec2 b, Vec2 p);
@@ -95,7 +94,10 @@ private:
     void MoveTip();
     void ApplyPull();
     void UpdateWrapPoints();
-    bool ComputeCollisionPoints(Vec2 from, Vec2 to, Vec2 previousTo, bool addFirst);
+    /// Sweeps the rope's free end from `previousEnd` to `end` about `pivot` and adds the corners it
+    /// meets (at the tip end when `atTip`). True when the segment pivot → end crosses a collider.
+    bool Wrap(Vec2 pivot, Vec2 previousEnd, Vec2 end, bool atTip);
+    void RemoveSlack(Vec2 tip, Vec2 source, bool keepTipEnd, bool keepSourceEnd);
     Vec3 TipPosition() const;
     void SetTipPosition(Vec3 p);
     Vec3 SourcePosition() const;
