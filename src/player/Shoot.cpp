@@ -215,11 +215,29 @@ void Shoot::Update() {
         positionOffset = {LerpUnclamped(positionOffset.x, 0, k), LerpUnclamped(positionOffset.y, 0, k), 0};
         SetTipPosition(connectedTransform->TransformPoint(positionOffset));
     }
-    if (lineRenderer) {
-        auto points = GetAllPoints();
-        lineRenderer->SetPositionCount(static_cast<int>(points.size()));
-        for (size_t i = 0; i < points.size(); ++i) lineRenderer->SetPosition(static_cast<int>(i), points[i]);
-    }
+}
+
+// The rope is drawn after the frame's animation pass, when the bodies' drawn places for this frame
+// are known: a body that interpolates between physics steps is drawn up to a step behind where it
+// simulates (1.7 units at 84 units/s), and a rope drawn from simulated places would end that far
+// from the sprites. The tip is drawn on the hooked object where that object is drawn. Physics
+// and the wrapping keep the simulated places.
+void Shoot::LateUpdate() {
+    const Vec3 tip = TipPosition();
+    Vec3 drawnTip = tip;
+    if (isHooked()) drawnTip = connectedTransform->RenderTransformPoint(positionOffset);
+    Transform* parent = transform()->parent();
+    transform()->renderOffset =
+        parent ? parent->InverseTransformPoint(drawnTip) - parent->InverseTransformPoint(tip)
+               : drawnTip - tip;
+    if (!lineRenderer) return;
+    const int count = static_cast<int>(middlePoints.size()) + 2;
+    lineRenderer->SetPositionCount(count);
+    lineRenderer->SetPosition(0, {drawnTip.x, drawnTip.y, 0});
+    for (int i = 1; i < count - 1; ++i)
+        lineRenderer->SetPosition(i, middlePoints[static_cast<size_t>(i - 1)]);
+    const Vec3 drawnSource = source ? source->transform()->RenderTransformPoint({}) : Vec3{};
+    lineRenderer->SetPosition(count - 1, {drawnSource.x, drawnSource.y, 0});
 }
 
 // [SECTION] Wrapping the rope around box corners

@@ -81,6 +81,9 @@ public:
     void Awake() override;
     void FixedUpdate() override;
     void Update() override;
+    /// Draws the rope from where the tip and the character are drawn (interpolated bodies
+    /// included) through the wrap points.
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // The rope's geometry, public for tests.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/SceneManager.h"
+#include "platform/render/LineRenderer.h"
 #include "play/GameState.h"
 #include "player/Camera2D.h"
 #include "player/Player.h"
@@ -28,6 +29,7 @@ public:
         character = env.Ball(at, 0.5f, 1, "Player", "Character");
         character->SetIsKinematic(kinematic);
         SceneObject* tongue = env.world.CreateObject("Shoot");
+        tongue->AddComponent<LineRenderer>();
         shoot = tongue->AddComponent<Shoot>();
         shoot->Init(character->gameObject());
     }
@@ -98,6 +100,31 @@ std::string Describe(const std::vector<Point>& points) {
         out += buf;
     }
     return out;
+}
+
+TEST_F(ShootTest, TheRopeIsDrawnFromWhereTheCharacterAndTheHookedBodyAreDrawn) {
+    MakeCharacter({0, 0}, false);
+    Rigidbody2D* mob = env.Ball({6, 0}, 1, 3, "Mob", "Mob");
+    for (Rigidbody2D* body : {character, mob}) body->SetInterpolation(RigidbodyInterpolation2D::Interpolate);
+    HookAt({6, 0});
+    character->SetVelocity({0, 84});
+    mob->SetVelocity({0, -40});
+    env.Step();
+    const LineRenderer* line = shoot->gameObject()->GetComponent<LineRenderer>();
+    ASSERT_EQ(line->positionCount(), 2);
+    const Vec3 drawnCharacter = character->transform()->RenderTransformPoint({});
+    const Vec3 characterEnd = line->GetPosition(1);
+    EXPECT_LT(Distance(To2D(characterEnd), To2D(drawnCharacter)), 1e-4f);
+    EXPECT_GT(Distance(To2D(characterEnd), character->transform()->position2D()), 1.5f)
+        << "at 84 units/s the drawn character is most of a step behind the simulated one";
+    const Vec3 tipEnd = line->GetPosition(0);
+    EXPECT_LT(Distance(To2D(tipEnd), To2D(shoot->transform()->RenderTransformPoint({}))), 1e-4f)
+        << "the tip's sprite is drawn at the rope's end";
+    const float mobLag = mob->transform()->RenderTransformPoint({}).y - mob->transform()->position().y;
+    EXPECT_GT(mobLag, 0.5f);
+    EXPECT_NEAR(tipEnd.y - shoot->transform()->position().y, mobLag, 1e-4f) << "the tip rides the drawn mob";
+    EXPECT_EQ(shoot->GetAllPoints().back(), character->transform()->position())
+        << "physics keeps simulated places";
 }
 
 struct WrapMove {
