@@ -109,7 +109,9 @@ float Player::Radius() const {
     return circle ? circle->radius() : 0.f;
 }
 
-bool Player::isInSonicMode() const { return animator && animator->GetCurrentStateName() == "ball"; }
+bool Player::isInSonicMode() const {
+    return animator && animator->GetCurrentStateName() == "ball";
+}
 
 // [SECTION] Each frame: taps and facing
 
@@ -150,14 +152,19 @@ void Player::Update() {
 void Player::ChooseFacing() {
     const Vec2 velocity = r2D ? r2D->velocity() : Vec2{};
     const bool keepFacingRight = !spriteRenderer || spriteRenderer->localScale().x > 0;
+    const Vec2 keep = keepFacingRight ? Vec2{1, 0} : Vec2{-1, 0};
+    const bool tongueOut = shoot && shoot->gameObject()->activeSelf();
     Vec2 dir;
-    if (shoot && shoot->gameObject()->activeSelf()) {
+    if (tongueOut && EqualTo(shoot->LastPoint(), transform()->position())) {
+        // Right after a shot the tip still sits on the character: no direction to face yet.
+        dir = keep;
+    } else if (tongueOut) {
         dir = (To2D(shoot->LastPoint()) - transform()->position2D()).Normalized();
     } else if (velocity.Length() < 0.001f) {
-        dir = keepFacingRight ? Vec2{1, 0} : Vec2{-1, 0};
+        dir = keep;
     } else if (dontTurn && std::fabs(velocity.x) < 1) {
         dontTurn = std::fabs(velocity.y) < 5;
-        dir = dontTurn ? (keepFacingRight ? Vec2{1, 0} : Vec2{-1, 0}) : velocity.Normalized();
+        dir = dontTurn ? keep : velocity.Normalized();
     } else {
         dontTurn = false;
         dir = velocity.Normalized();
@@ -205,7 +212,8 @@ void Player::OnCollisionEnter2D(const Collision2D& collision) {
         flipperCount = 0;
         float v = maxSpeed > 0 ? (previousVelocity - velocity).Length() / maxSpeed : 0.f;
         if (!Approximately(v, 0.f) && Camera2D::instance)
-            Camera2D::instance->Shake(v * hitWallShakeDuration, v * hitWallShakeIntensity, hitWallShakeSmooth);
+            Camera2D::instance->Shake(v * hitWallShakeDuration, v * hitWallShakeIntensity,
+                                      hitWallShakeSmooth);
         // The wall sound (with "velocity" = v clamped to 0..1) and the HitWall burst above 0.5
         // come with audio and the particle singletons.
     }
@@ -229,11 +237,14 @@ void Player::StopHook() {
 
 // [SECTION] Blows and the last punch
 
-float Player::FacingOf(float angle) { return std::cos(angle * DEG2RAD) > 0 ? 0.f : 180.f; }
+float Player::FacingOf(float angle) {
+    return std::cos(angle * DEG2RAD) > 0 ? 0.f : 180.f;
+}
 
 void Player::Kick(float angle, bool isProjectile) {
     if (Camera2D::instance)
-        Camera2D::instance->Shake(punchShakeDuration, punchShakeIntensity, punchShakeSmooth, transform()->position());
+        Camera2D::instance->Shake(punchShakeDuration, punchShakeIntensity, punchShakeSmooth,
+                                  transform()->position());
     if (!allowLastPunch) return;
     punchAngle = FacingOf(angle);
     if (GameState::instance()->LastOne() && isProjectile)
@@ -263,7 +274,9 @@ void Player::StartPunch() {
     ApplySpriteRotation();
 }
 
-void Player::EndPunch() { punching = false; }
+void Player::EndPunch() {
+    punching = false;
+}
 
 float Player::SpinRate(int id, LastType type, int variant) {
     // Rows: character; columns: Kick 1, Kick 2, Punch 1, Punch 2, Keke 1, Keke 2.
@@ -309,8 +322,13 @@ Routine Player::LastPunchRoutine(LastType type) {
     Camera2D* camera = Camera2D::instance;
     CameraSettings saved{nullptr, 0, 0, 0, 0, 0, 0};
     if (camera) {
-        saved = {camera,           camera->minZoom,         camera->maxZoom,         camera->sizeSmoothTime,
-                 camera->followMinSmoothTime, camera->followMaxSmoothTime, camera->followChangeSpeed};
+        saved = {camera,
+                 camera->minZoom,
+                 camera->maxZoom,
+                 camera->sizeSmoothTime,
+                 camera->followMinSmoothTime,
+                 camera->followMaxSmoothTime,
+                 camera->followChangeSpeed};
         camera->minZoom = 15;
         camera->maxZoom = 15;
         camera->sizeSmoothTime = 0.008f;
@@ -398,7 +416,9 @@ void Player::StartBall() {
     if (!ball) ball = true;
 }
 
-void Player::EndBall() { ball = false; }
+void Player::EndBall() {
+    ball = false;
+}
 
 void Player::FootStep() {
     // Plays the wall sound at the character once audio exists.
