@@ -35,7 +35,9 @@ GameState* GameState::instance() {
     return slot().get();
 }
 
-bool GameState::exists() { return slot() != nullptr; }
+bool GameState::exists() {
+    return slot() != nullptr;
+}
 
 RoutineHandle GameState::StartRoutine(Routine routine) {
     if (!Camera2D::instance) return {};
@@ -109,6 +111,11 @@ Routine GameState::DoRestart(bool flash, bool /*tutoMode*/) {
     retry = true;
     // HUD, pause, power gauge, victory and tutorial resets join here as they are built.
     CleanUp();
+    // The last punch's guard gives the camera its follow and zoom settings back when the
+    // character's routines stop. That must come before the camera's reset, which starts the follow
+    // smoothing from those settings: after it, a restart during the last punch would leave the
+    // camera following with no smoothing for seconds.
+    if (Player::instance) Player::instance->StopAllRoutines();
     if (Camera2D::instance) Camera2D::instance->Reset();
     if (Player::instance) Player::instance->Reset();
     Start();

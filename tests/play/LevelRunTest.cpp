@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/Animator.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/ScriptedInput.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/core/SceneManager.h"
 #include "play/GameState.h"
 #include "play/Level.h"
+#include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/Shoot.h"
 #include "support/GameTestWorld.h"
@@ -78,6 +79,26 @@ TEST_F(LevelRunTest, TapHooksAWallPullsTowardItReleasesAndRestartStartsAgain) {
         << " anim " << (player->animator ? player->animator->GetCurrentStateName() : "none");
     TapWorld(ledge);
     EXPECT_TRUE(player->shoot->gameObject()->activeSelf()) << "taps work in the new run";
+}
+
+TEST_F(LevelRunTest, ARestartDuringTheLastPunchFollowsWithTheCamerasOwnSmoothing) {
+    ASSERT_TRUE(StepUntil([] { return Player::instance && Player::instance->interactivity; }, 300));
+    Player* player = Player::instance;
+    Camera2D* camera = Camera2D::instance;
+    const float followMin = camera->followMinSmoothTime;
+    ASSERT_GT(followMin, 0);
+    SceneObject* lastMob = env.world.CreateObject("LastMob", Level::instance->transform());
+    GameState::instance()->currentMobs = {lastMob};
+    player->AllowLastPunch();
+    player->Punch(0);
+    env.Step(3);
+    ASSERT_EQ(camera->followMinSmoothTime, 0) << "the last punch follows hard";
+
+    GameState::instance()->Restart(false, false);
+    env.Step();
+    EXPECT_FLOAT_EQ(camera->followMinSmoothTime, followMin);
+    EXPECT_NEAR(camera->currentFollowSmoothTime, followMin, 0.01f)
+        << "the reset starts from the restored smoothing";
 }
 
 }  // namespace
