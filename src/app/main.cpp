@@ -19,16 +19,17 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/RunReport.h"
+#include "platform/core/RunTrace.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/ScriptedInput.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/render/Display.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SqlitePreferenceStore.h"
-#include "platform/render/Display.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/ui/ImGuiOverlay.h"
 
 using namespace pepper;
@@ -49,7 +50,8 @@ struct FrameStats {
     }
 };
 
-bool WriteReport(const std::string& file, const std::string& scene, const FrameStats& stats, double realtime) {
+bool WriteReport(const std::string& file, const std::string& scene, const FrameStats& stats,
+                 double realtime) {
     nlohmann::json report;
     report["scene"] = scene;
     report["frames"] = stats.frames;
@@ -62,7 +64,9 @@ bool WriteReport(const std::string& file, const std::string& scene, const FrameS
     RunReport::Fill(report);
     std::ofstream out(file);
     out << report.dump(2) << "\n";
-    return static_cast<bool>(out);
+    // A full disk shows only when the buffer goes out: check after closing.
+    out.close();
+    return !out.fail();
 }
 
 int Run(const CommandLine& cl) {
@@ -78,7 +82,8 @@ int Run(const CommandLine& cl) {
 
     World world;
     std::unique_ptr<ScriptedInput> script;
-    if (!cl.inputFile.empty()) script = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(cl.inputFile));
+    if (!cl.inputFile.empty())
+        script = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(cl.inputFile));
 
     std::unique_ptr<Display> display;
     if (cl.headless) {
@@ -100,6 +105,15 @@ int Run(const CommandLine& cl) {
     world.SetInputSource(script ? static_cast<InputSource*>(script.get()) : &display->input());
 
     world.scenes().LoadNow(cl.scene);
+
+    std::ofstream trace;
+    if (!cl.traceFile.empty()) {
+        trace.open(cl.traceFile);
+        if (!trace) {
+            Log::Error("Could not write the trace " + cl.traceFile);
+            return 1;
+        }
+    }
 
     const long long frameLimit = cl.frames ? *cl.frames : (cl.headless ? 600 : -1);
     const long long screenshotAt = cl.screenshotAt ? *cl.screenshotAt : frameLimit;
@@ -124,6 +138,7 @@ int Run(const CommandLine& cl) {
         }
         world.Frame(dt);
         stats.Add(world.lastFrameCost());
+        if (trace.is_open()) trace << RunTrace::Line(stats.frames, Time::time()) << '\n';
         display->EndFrame();
         if (!cl.screenshotFile.empty() && !screenshotTaken && stats.frames == screenshotAt) {
             screenshotTaken = display->WritePng(cl.screenshotFile);
@@ -134,13 +149,23 @@ int Run(const CommandLine& cl) {
     }
     double realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (!cl.screenshotFile.empty() && !screenshotTaken) {
-        Log::Error("No screenshot was written (the run ended before frame " + std::to_string(screenshotAt) + ")");
+        Log::Error("No screenshot was written (the run ended before frame " + std::to_string(screenshotAt) +
+                   ")");
     }
-    if (!cl.reportFile.empty() && !WriteReport(cl.reportFile, world.scenes().activeSceneName(), stats, realtime)) {
+    bool failed = !cl.screenshotFile.empty() && !screenshotTaken;
+    if (trace.is_open()) {
+        trace.close();
+        if (trace.fail()) {
+            Log::Error("Could not write the trace " + cl.traceFile);
+            failed = true;
+        }
+    }
+    if (!cl.reportFile.empty() &&
+        !WriteReport(cl.reportFile, world.scenes().activeSceneName(), stats, realtime)) {
         Log::Error("Could not write the report " + cl.reportFile);
         return 1;
     }
-    return (!cl.screenshotFile.empty() && !screenshotTaken) ? 1 : 0;
+    return failed ? 1 : 0;
 }
 
 }  // namespace

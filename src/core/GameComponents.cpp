@@ -6,8 +6,9 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/RunTrace.h"
 #include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "play/GameState.h"
 #include "play/Level.h"
 #include "player/Camera2D.h"
@@ -40,12 +41,36 @@ void RegisterGameComponents() {
                 {"hooked", s->isHooked()},
                 {"wrapPoints", s->middlePoints.size()}};
     });
+
+    // Each frame of a traced run: where the character is and what its tongue does, the rope's
+    // points running from the character through the wrap points to the tip.
+    RunTrace::AddSection("player", []() -> RunTrace::Json {
+        Player* p = Player::instance;
+        if (!p) return nullptr;
+        Vec3 pos = p->transform()->position();
+        Vec2 v = p->r2D ? p->r2D->velocity() : Vec2{};
+        return {{"position", {pos.x, pos.y}}, {"velocity", {v.x, v.y}}};
+    });
+    RunTrace::AddSection("tongue", []() -> RunTrace::Json {
+        Shoot* s = Shoot::instance;
+        if (!s) return nullptr;
+        RunTrace::Json points = RunTrace::Json::array();
+        const bool out = s->gameObject()->activeSelf();
+        if (out) {
+            const std::vector<Vec3> rope = s->GetAllPoints();
+            for (auto p = rope.rbegin(); p != rope.rend(); ++p) points.push_back({p->x, p->y});
+        }
+        return {{"out", out}, {"hooked", s->isHooked()}, {"points", points}};
+    });
+
     RunReport::AddSection("run", []() -> nlohmann::json {
         if (!GameState::exists()) return nullptr;
         return {{"starts", GameState::instance()->starts}, {"retry", GameState::retry}};
     });
 }
 
-void LoadProjectSettings() { LoadPhysicsSettings(); }
+void LoadProjectSettings() {
+    LoadPhysicsSettings();
+}
 
 }  // namespace pepper
