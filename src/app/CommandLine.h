@@ -20,6 +20,7 @@ struct CommandLine {
     std::string reportFile;
     std::string traceFile;
     std::string screenshotFile;
+    std::string audioOutFile;
     std::optional<long long> screenshotAt;
     bool development = false;
     bool help = false;
