@@ -69,8 +69,9 @@ void RegisterGameComponents() {
     });
 
     RunReport::AddSection("run", []() -> nlohmann::json {
-        if (!GameState::exists()) return nullptr;
-        return {{"starts", GameState::instance()->starts}, {"retry", GameState::retry}};
+        const GameState* state = GameState::current();
+        if (!state) return nullptr;
+        return {{"starts", state->starts}, {"retry", GameState::retry}};
     });
     // What the run left in the player's progress.
     RunReport::AddSection("save", []() -> nlohmann::json {

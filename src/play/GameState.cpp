@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "play/Level.h"
@@ -35,12 +36,19 @@ GameState* GameState::instance() {
     return slot().get();
 }
 
+GameState* GameState::current() {
+    return slot().get();
+}
+
 bool GameState::exists() {
     return slot() != nullptr;
 }
 
 RoutineHandle GameState::StartRoutine(Routine routine) {
-    if (!Camera2D::instance) return {};
+    if (!Camera2D::instance) {
+        Log::Error("The game state has no camera to run a routine on; the routine does not run");
+        return {};
+    }
     return Camera2D::instance->StartRoutine(std::move(routine));
 }
 

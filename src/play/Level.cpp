@@ -46,7 +46,7 @@ void Level::Awake() {
 }
 
 void Level::OnDestroy() {
-    if (GameState::exists()) GameState::instance()->Destroy();
+    if (GameState* state = GameState::current()) state->Destroy();
     if (instance == this) instance = nullptr;
 }
 
@@ -124,7 +124,8 @@ void Level::Start() {
 
     // The tutorial always teaches with the first character.
     const int characterIndex = levelNumber == TUTORIAL_LEVEL ? 0 : Save::instance()->GetPreferredPlayer();
-    SceneObject* playerObject = Instantiate("Prefabs/Player/PepperSnap" + std::to_string(characterIndex), true);
+    SceneObject* playerObject =
+        Instantiate("Prefabs/Player/PepperSnap" + std::to_string(characterIndex), true);
     Player* player = playerObject->GetComponent<Player>();
     Vec3 start = StartPosition(cameraPosition, player ? player->Radius() : 0.f);
 

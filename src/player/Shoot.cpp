@@ -34,9 +34,6 @@ int MaskOf(const std::vector<std::string>& names) {
     for (const auto& n : names) mask |= 1 << (Layers::NameToLayer(n) & 31);
     return mask;
 }
-bool Contains(const std::vector<std::string>& list, const std::string& s) {
-    return std::find(list.begin(), list.end(), s) != list.end();
-}
 float SignOf(float v) {
     return v > 0.f ? 1.f : (v < 0.f ? -1.f : 0.f);
 }
@@ -58,6 +55,9 @@ void Shoot::Reflect(Fields<Shoot>& f) {
 }
 
 void Shoot::Awake() {
+    hookableMask = hookableLayerMask();
+    lineBreakMask = lineBreakLayerMask();
+    movingHookedMask = MaskOf(movingHookedLayers);
     lineRenderer = gameObject()->GetComponentInChildren<LineRenderer>(true);
     if (lineRenderer) lineRenderer->useWorldSpace = true;
     middlePoints.clear();
@@ -151,7 +151,7 @@ void Shoot::MoveTip() {
     if (!direction) return;
     Vec2 from = To2D(TipPosition());
     Vec2 to = from + *direction * (shootSpeed * Time::fixedDeltaTime());
-    RaycastHit2D hit = Physics2D::Linecast(from, to, hookableLayerMask());
+    RaycastHit2D hit = Physics2D::Linecast(from, to, hookableMask);
     if (!hit) {
         SetTipPosition(To3D(to));
         return;
@@ -208,8 +208,7 @@ void Shoot::ApplyPull() {
 // [SECTION] Each frame: tip slide and drawing
 
 void Shoot::Update() {
-    if (isHooked() &&
-        Contains(movingHookedLayers, Layers::LayerToName(connectedTransform->gameObject()->layer))) {
+    if (isHooked() && ((movingHookedMask >> (connectedTransform->gameObject()->layer & 31)) & 1)) {
         // The tip slides to the centre of a hooked mob or projectile.
         float k = Clamp01(Time::deltaTime() * 4);
         positionOffset = {LerpUnclamped(positionOffset.x, 0, k), LerpUnclamped(positionOffset.y, 0, k), 0};
@@ -348,8 +347,8 @@ void Shoot::RemoveSlack(Vec2 tip, Vec2 source, bool keepTipEnd, bool keepSourceE
     }
 }
 
-std::vector<Collider2D*> Shoot::LinecastAll(Vec2 from, Vec2 to) {
-    const int mask = lineBreakLayerMask();
+std::vector<Collider2D*> Shoot::LinecastAll(Vec2 from, Vec2 to) const {
+    const int mask = lineBreakMask;
     std::vector<RaycastHit2D> hits = Physics2D::LinecastAll(from, to, mask);
     std::vector<RaycastHit2D> back = Physics2D::LinecastAll(to, from, mask);
     hits.insert(hits.end(), back.begin(), back.end());
@@ -380,8 +379,8 @@ std::vector<Vec2> Shoot::GetEdges(const Collider2D* collider) {
     return corners;
 }
 
-bool Shoot::LineIntersect(Vec2 a, Vec2 b) {
-    const int mask = lineBreakLayerMask();
+bool Shoot::LineIntersect(Vec2 a, Vec2 b) const {
+    const int mask = lineBreakMask;
     RaycastHit2D ab = Physics2D::Linecast(a, b, mask);
     RaycastHit2D ba = Physics2D::Linecast(b, a, mask);
     if (!ab && !ba) return false;

@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/ScriptedInput.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "play/GameState.h"
 #include "play/Level.h"
@@ -99,6 +100,24 @@ TEST_F(LevelRunTest, ARestartDuringTheLastPunchFollowsWithTheCamerasOwnSmoothing
     EXPECT_FLOAT_EQ(camera->followMinSmoothTime, followMin);
     EXPECT_NEAR(camera->currentFollowSmoothTime, followMin, 0.01f)
         << "the reset starts from the restored smoothing";
+}
+
+TEST_F(LevelRunTest, UnloadingTheLevelDiscardsTheGameStateForGood) {
+    env.Step(2);
+    ASSERT_TRUE(GameState::exists()) << "the level's first frame hands its data to the game state";
+    env.world.scenes().LoadNow("Sandbox");
+    env.Step(2);
+    EXPECT_FALSE(GameState::exists()) << "nothing brings it back during or after the unload";
+
+    // Without the level's camera a game-state routine has nowhere to run: said, not dropped silently.
+    LogCapture log;
+    bool ran = false;
+    GameState::StartRoutine([](bool& ran) -> Routine {
+        ran = true;
+        co_return;
+    }(ran));
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no camera to run a routine on"));
 }
 
 }  // namespace

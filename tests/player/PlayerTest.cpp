@@ -155,6 +155,14 @@ TEST_F(PlayerTest, ALastPunchCutShortByARestartGivesTheCameraItsSettingsBack) {
     GameState::instance()->Destroy();
 }
 
+TEST_F(PlayerTest, BlowsOutsideALevelCreateNoGameState) {
+    player->AllowLastPunch();
+    player->Kick(0, true);
+    player->Punch(180);
+    player->Keke(0);
+    EXPECT_FALSE(GameState::exists());
+}
+
 TEST_F(PlayerTest, ResetRestoresAFreshStart) {
     player->Kill();
     env.Step(10);

@@ -91,7 +91,6 @@ void Animator::WarnOnce(const std::string& key, const std::string& text) const {
 
 // [SECTION] Parameters
 
-
 void Animator::ResetParameters() {
     values_.clear();
     if (!controller_) return;
@@ -152,6 +151,33 @@ void Animator::SetTrigger(std::string_view name) {
 }
 void Animator::ResetTrigger(std::string_view name) {
     if (auto* v = Parameter(name, AnimatorParameterType::Trigger, "ResetTrigger")) v->b = false;
+}
+
+AnimatorValue* Animator::Parameter(const AnimatorParameterId& id, AnimatorParameterType type,
+                                   const char* operation) {
+    const bool current = controller_ && !id.controller_.expired() &&
+                         !id.controller_.owner_before(controller_) &&
+                         !controller_.owner_before(id.controller_);
+    if (!current) {
+        id.controller_ = controller_;
+        id.index_ = controller_ ? controller_->FindParameter(id.name_) : -1;
+    }
+    if (id.index_ < 0 || controller_->parameters[id.index_].type != type)
+        return Parameter(id.name_, type, operation);  // warns once, gives null
+    return &values_[id.index_];
+}
+
+void Animator::SetBool(const AnimatorParameterId& id, bool value) {
+    if (auto* v = Parameter(id, AnimatorParameterType::Bool, "SetBool")) v->b = value;
+}
+void Animator::SetFloat(const AnimatorParameterId& id, float value) {
+    if (auto* v = Parameter(id, AnimatorParameterType::Float, "SetFloat")) v->f = value;
+}
+void Animator::SetTrigger(const AnimatorParameterId& id) {
+    if (auto* v = Parameter(id, AnimatorParameterType::Trigger, "SetTrigger")) v->b = true;
+}
+void Animator::ResetTrigger(const AnimatorParameterId& id) {
+    if (auto* v = Parameter(id, AnimatorParameterType::Trigger, "ResetTrigger")) v->b = false;
 }
 
 // [SECTION] States and updates

@@ -35,8 +35,24 @@ enum class AnimatorUpdateMode {
     Manual,
 };
 
+/// A parameter's name, resolved against an animator's controller the first time it is used and
+/// again only when the controller changes: what a component keeps (from Awake) to set a
+/// parameter every frame without looking its name up each time.
+class AnimatorParameterId {
+public:
+    AnimatorParameterId() = default;
+    explicit AnimatorParameterId(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+private:
+    friend class Animator;
+    std::string name_;
+    mutable std::weak_ptr<const AnimatorController> controller_;
+    mutable int index_ = -1;
+};
+
 class Animator : public Component {
-  public:
+public:
     static constexpr const char* TYPE_NAME = "Animator";
     /// Content fields: "controller" (a controller path or null), "updateMode" ("Normal",
     /// "UnscaledTime" or "Manual"), "speed".
@@ -65,6 +81,11 @@ class Animator : public Component {
     /// Stays set until a transition that tests it fires, or ResetTrigger.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
+    // The same by resolved name (an unknown one warns as above).
+    void SetBool(const AnimatorParameterId& id, bool value);
+    void SetFloat(const AnimatorParameterId& id, float value);
+    void SetTrigger(const AnimatorParameterId& id);
+    void ResetTrigger(const AnimatorParameterId& id);
 
     /// The current state of layer 0; empty without a controller.
     const std::string& GetCurrentStateName() const;
@@ -89,7 +110,7 @@ class Animator : public Component {
     void OnDisable() override;
     ~Animator() override;
 
-  private:
+private:
     struct Binding {
         Ref<SceneObject> target;
         Ref<Component> colorTarget;   // a ColorTarget
@@ -110,6 +131,8 @@ class Animator : public Component {
     AnimatorValue* Parameter(std::string_view name, AnimatorParameterType type, const char* operation);
     const AnimatorValue* Parameter(std::string_view name, AnimatorParameterType type,
                                    const char* operation) const;
+    AnimatorValue* Parameter(const AnimatorParameterId& id, AnimatorParameterType type,
+                             const char* operation);
     void WarnOnce(const std::string& key, const std::string& text) const;
     std::string Describe() const;
     void Register(bool on);
