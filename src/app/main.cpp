@@ -32,6 +32,7 @@
 #include "platform/store/Preferences.h"
 #include "platform/store/SqlitePreferenceStore.h"
 #include "platform/ui/ImGuiOverlay.h"
+#include "play/Bot.h"
 
 using namespace pepper;
 
@@ -86,6 +87,8 @@ int Run(const CommandLine& cl) {
     std::unique_ptr<ScriptedInput> script;
     if (!cl.inputFile.empty())
         script = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(cl.inputFile));
+    std::unique_ptr<Bot> bot;
+    if (cl.bot) bot = std::make_unique<Bot>(cl.seed);
 
     std::unique_ptr<Display> display;
     if (cl.headless) {
@@ -104,7 +107,10 @@ int Run(const CommandLine& cl) {
     Screen::Set(display->width(), display->height());
     world.Module<RenderSystem>().SetDevice(&display->device());
     ImGuiOverlay::Install(world, cl.headless ? nullptr : display.get());
-    world.SetInputSource(script ? static_cast<InputSource*>(script.get()) : &display->input());
+    InputSource* source = &display->input();
+    if (script) source = script.get();
+    if (bot) source = bot.get();
+    world.SetInputSource(source);
 
     world.scenes().LoadNow(cl.scene);
 

@@ -3,16 +3,32 @@
 #include <filesystem>
 
 #include "core/PepperSnapMain.h"
+#include "enemies/Banana.h"
+#include "enemies/BananaDino.h"
+#include "enemies/Bananaballon.h"
+#include "enemies/Bananabunker.h"
+#include "enemies/Banazai.h"
+#include "enemies/DestroyOnComplete.h"
+#include "enemies/FireKinds.h"
+#include "enemies/Mob.h"
+#include "enemies/MobEventReceiver.h"
+#include "enemies/SimpleBananas.h"
+#include "enemies/Superbanana.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
 #include "platform/core/RunTrace.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "play/CurrentWave.h"
 #include "play/GameState.h"
 #include "play/Level.h"
 #include "play/MobPortal.h"
+#include "play/MobScore.h"
+#include "play/MobsLeft.h"
 #include "play/Portal.h"
+#include "play/Score.h"
+#include "play/Timer.h"
 #include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/PlayerEventReceiver.h"
@@ -29,7 +45,30 @@ void RegisterGameComponents() {
     Register<Shoot>();
     Register<Camera2D>();
     Register<MobPortal>();
+    Register<Score>();
+    Register<MobScore>();
+    Register<Timer>();
+    Register<CurrentWave>();
+    Register<MobsLeft>();
+    Register<MobsLeftArrow>();
     Register<Portal>();
+    Register<MobEventReceiver>();
+    Register<Banana>();
+    Register<DestroyOnComplete>();
+    Register<Raroruvudev>();
+    Register<Bananacopter>();
+    Register<Banazai>();
+    Register<Bananagrenade>();
+    Register<Superbanana>();
+    Register<Bananabunker>();
+    Register<Bananapichon>();
+    Register<Bananaballon>();
+    Register<BananaDino>();
+    Register<ParableFire>();
+    Register<HomingFire>();
+    Register<Grenade>();
+    Register<Mine>();
+    Register<Sun>();
 
     // What a headless run's report says about the character and its tongue.
     RunReport::AddSection("player", []() -> nlohmann::json {
@@ -69,9 +108,26 @@ void RegisterGameComponents() {
     });
 
     RunReport::AddSection("run", []() -> nlohmann::json {
-        const GameState* state = GameState::current();
-        if (!state) return nullptr;
-        return {{"starts", state->starts}, {"retry", GameState::retry}};
+        const GameState* gs = GameState::current();
+        if (!gs) return nullptr;
+        int alive = 0;
+        for (const Ref<Mob>& m : gs->currentMobs) alive += m ? 1 : 0;
+        return {{"wave", gs->currentWave},
+                {"waves", gs->waves.size()},
+                {"mobsAlive", alive},
+                {"kills", gs->kills},
+                {"score", gs->currentScore},
+                {"totalScore", gs->totalScore},
+                {"combo", gs->combo},
+                {"maxStreak", gs->maxStreak},
+                {"levelComplete", gs->levelWon},
+                {"gameOver", gs->gameOver},
+                {"killerType", gs->killerType},
+                {"time", Timer::instance ? Timer::instance->time : 0.f},
+                {"wins", gs->wins},
+                {"firstWinTime", gs->firstWinTime},
+                {"starts", gs->starts},
+                {"retry", GameState::retry}};
     });
     // What the run left in the player's progress.
     RunReport::AddSection("save", []() -> nlohmann::json {

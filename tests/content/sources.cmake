@@ -1,1 +1,2 @@
-list(APPEND TEST_SOURCES ${HERE}/PlayerAnimationContentTest.cpp)
+list(APPEND TEST_SOURCES ${HERE}/AudioContentTest.cpp ${HERE}/PlayerAnimationContentTest.cpp)
+list(APPEND TEST_SOURCES ${HERE}/EnemyTemplatesTest.cpp)

@@ -88,8 +88,7 @@ TEST_F(LevelRunTest, ARestartDuringTheLastPunchFollowsWithTheCamerasOwnSmoothing
     Camera2D* camera = Camera2D::instance;
     const float followMin = camera->followMinSmoothTime;
     ASSERT_GT(followMin, 0);
-    SceneObject* lastMob = env.world.CreateObject("LastMob", Level::instance->transform());
-    GameState::instance()->currentMobs = {lastMob};
+    GameState::instance()->currentMobs.resize(1);  // one mob left
     player->AllowLastPunch();
     player->Punch(0);
     env.Step(3);
@@ -117,7 +116,7 @@ TEST_F(LevelRunTest, UnloadingTheLevelDiscardsTheGameStateForGood) {
         co_return;
     }(ran));
     EXPECT_FALSE(ran);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "no camera to run a routine on"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no level camera to run on"));
 }
 
 }  // namespace

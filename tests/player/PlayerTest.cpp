@@ -142,8 +142,7 @@ TEST_F(PlayerTest, WallImpactsShakeByTheVelocityChange) {
 
 TEST_F(PlayerTest, ALastPunchCutShortByARestartGivesTheCameraItsSettingsBack) {
     const float maxZoom = camera->maxZoom, followMin = camera->followMinSmoothTime;
-    SceneObject* lastMob = env.world.CreateObject("LastMob");
-    GameState::instance()->currentMobs = {lastMob};
+    GameState::instance()->currentMobs.resize(1);  // one mob left
     player->AllowLastPunch();
     player->Punch(0);
     ASSERT_FLOAT_EQ(camera->maxZoom, 15) << "the last punch zooms hard onto the character";

@@ -1,0 +1,7 @@
+list(APPEND TEST_SOURCES
+  ${HERE}/BananaRosterTest.cpp
+  ${HERE}/FirePreviewTest.cpp
+  ${HERE}/FireTest.cpp
+  ${HERE}/MobTest.cpp
+  ${HERE}/RestartTest.cpp
+)
