@@ -13,6 +13,7 @@
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Animatable.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -53,6 +54,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     warned_.clear();
     ResetParameters();
     bindings_.clear();
+    eventReceivers_.clear();
     ++epoch_;
     state_ = -1;
     if (!controller_) return;
@@ -397,6 +399,29 @@ void Animator::ApplyPose() {
     }
 }
 
+int Animator::SendEvent(const AnimationEvent& e) {
+    const auto& components = gameObject()->components();
+    EventReceivers& r = eventReceivers_[&e];
+    if (!r.resolved || r.componentCount != components.size()) {
+        r.receivers.clear();
+        for (const auto& c : components)
+            if (const MethodInfo* m = c->type() ? c->type()->FindMethod(e.name) : nullptr)
+                r.receivers.emplace_back(c.get(), m);
+        r.componentCount = components.size();
+        r.resolved = true;
+    }
+    int called = 0;
+    // Copied: an operation may add components and so re-resolve this event.
+    const auto receivers = r.receivers;
+    for (const auto& [component, method] : receivers) {
+        Component* c = component.get();
+        if (!c || !c->enabled() || c->isDestroyedMarked()) continue;
+        method->call(*c);
+        ++called;
+    }
+    return called;
+}
+
 bool Animator::FireEvents(double from, double to, bool includeFrom) {
     const AnimatorState* s = currentState();
     if (!s || !s->clip) return true;
@@ -405,7 +430,7 @@ bool Animator::FireEvents(double from, double to, bool includeFrom) {
     const std::shared_ptr<const AnimationClip> clip = s->clip;
     bool same = true;
     clip->ForEachEvent(from, to, includeFrom, [&](const AnimationEvent& e) {
-        if (gameObject()->SendMessage(e.name) == 0)
+        if (SendEvent(e) == 0)
             WarnOnce("event:" + e.name,
                      "clip '" + clip->name + "' calls '" + e.name + "', which no component declares");
         same = epoch == epoch_ && isActiveAndEnabled();

@@ -15,7 +15,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
@@ -25,6 +27,8 @@ namespace pepper {
 
 template <class T>
 class Fields;
+struct AnimationEvent;
+struct MethodInfo;
 
 enum class AnimatorUpdateMode {
     /// Scaled frame time: stops while the time scale is 0.
@@ -145,6 +149,16 @@ private:
     unsigned epoch_ = 0;  // bumped on each state entry and disable: stops a walk of events
     bool registered_ = false;
     std::vector<Binding> bindings_;
+    // Clip events bound to the operations they call: resolved on an event's first fire, again
+    // when the object's components change (in number), and dropped with the controller.
+    struct EventReceivers {
+        size_t componentCount = 0;
+        bool resolved = false;
+        std::vector<std::pair<Ref<Component>, const MethodInfo*>> receivers;
+    };
+    std::unordered_map<const AnimationEvent*, EventReceivers> eventReceivers_;
+    /// Calls the event's operation on the object's enabled components; how many took it.
+    int SendEvent(const AnimationEvent& e);
     mutable std::unordered_set<std::string> warned_;
 };
 

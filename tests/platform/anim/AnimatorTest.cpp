@@ -133,6 +133,18 @@ TEST_F(AnimTest, ALongFrameFiresEachEventOncePerPassInOrder) {
     EXPECT_TRUE(h.animator->IsInState("Idle"));
 }
 
+TEST_F(AnimTest, EventsBoundAtTheirFirstFireReachReceiversAddedOrDisabledSince) {
+    World world;
+    Hero h = MakeHero(world);
+    h.animator->Play("Beat");  // Begin at 0, A at 0.25, B at 0.75
+    h.animator->Update(0.3f);
+    Recorder* late = h.root->AddComponent<Recorder>();
+    h.recorder->SetEnabled(false);
+    h.animator->Update(0.5f);
+    EXPECT_EQ(late->calls, Strings{"B"});
+    EXPECT_EQ(h.recorder->calls, (Strings{"Begin", "A"})) << "a disabled receiver takes no event";
+}
+
 TEST_F(AnimTest, AReceiverThatDeactivatesTheObjectStopsTheRemainingEvents) {
     World world;
     Hero h = MakeHero(world);
