@@ -107,6 +107,29 @@ void RegisterGameComponents() {
         return {{"out", out}, {"hooked", s->isHooked()}, {"points", points}};
     });
 
+    // The live mobs and enemy projectiles, by kind (the class name) and place.
+    RunReport::AddSection("mobs", []() -> nlohmann::json {
+        if (!GameState::exists()) return nlohmann::json::array();
+        nlohmann::json list = nlohmann::json::array();
+        for (const Ref<Mob>& m : GameState::instance()->currentMobs) {
+            if (!m) continue;
+            const Vec3 p = m->transform()->position();
+            list.push_back({{"kind", m->type() ? m->type()->name : ""},
+                            {"position", {p.x, p.y}},
+                            {"projectile", m->isProjectile}});
+        }
+        return list;
+    });
+    RunReport::AddSection("fires", []() -> nlohmann::json {
+        if (!GameState::exists()) return nlohmann::json::array();
+        nlohmann::json list = nlohmann::json::array();
+        for (const Ref<Fire>& f : GameState::instance()->currentFires) {
+            if (!f) continue;
+            const Vec3 p = f->transform()->position();
+            list.push_back({{"kind", f->type() ? f->type()->name : ""}, {"position", {p.x, p.y}}});
+        }
+        return list;
+    });
     RunReport::AddSection("run", []() -> nlohmann::json {
         const GameState* gs = GameState::current();
         if (!gs) return nullptr;

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
 
+#include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/LineRenderer.h"
 #include "play/GameState.h"
@@ -218,6 +221,12 @@ float LengthInside(const BoxCollider2D& box, Vec2 a, Vec2 b, float margin) {
     return (t1 - t0) * Distance(a, b);
 }
 
+bool Inside(const BoxCollider2D& box, Vec2 p, float margin) {
+    const Vec2 local = To2D(box.transform()->InverseTransformPoint(To3D(p))) - box.offset();
+    const Vec2 half = box.size() * 0.5f - Vec2{margin, margin};
+    return std::fabs(local.x) < half.x && std::fabs(local.y) < half.y;
+}
+
 // Random play in each arena: quick zig-zags of taps, each held for a short while, released, shot
 // again, one sequence on from where the last one left the character. Whatever the character and the tip do,
 // no stretch of the rope may pass through a block.
@@ -258,6 +267,11 @@ protected:
                 std::vector<Vec3> points{shoot.previousPosition};
                 points.insert(points.end(), shoot.middlePoints.begin(), shoot.middlePoints.end());
                 points.push_back(shoot.previousSourcePosition);
+                // A hooked mob can be shoved into a block; a rope to it cannot stay out of it.
+                const Vec2 tip = To2D(points.front());
+                if (std::any_of(blocks.begin(), blocks.end(),
+                                [&](const BoxCollider2D* b) { return Inside(*b, tip, MARGIN); }))
+                    continue;
                 for (size_t i = 1; i < points.size(); ++i)
                     for (const BoxCollider2D* block : blocks) {
                         const float inside =
@@ -277,6 +291,7 @@ protected:
 };
 
 TEST_P(RopeInArenaTest, NoRopeSegmentRunsInsideABlock) {
+    Random::Seed(1);  // the mobs play the same whichever tests ran before in this process
     GameState::retry = false;
     env.world.scenes().LoadNow(GetParam());
     for (int i = 0; i < 300 && !(Player::instance && Player::instance->interactivity); ++i) env.Step();

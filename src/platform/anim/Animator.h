@@ -11,6 +11,10 @@
 //
 // The AnimationSystem advances every active animator once per frame, after routines (scaled or
 // unscaled time by `updateMode`); Update(dt) advances one by hand.
+//
+// With a controller that keeps a rest pose, the animator reads each animated property's value the
+// first time it enters a state (before any clip moved it) and, on entering a state whose clip
+// leaves that property alone, puts the value back. Replacing the controller reads them afresh.
 
 #include <memory>
 #include <string>
@@ -22,6 +26,7 @@
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace pepper {
 
@@ -122,7 +127,21 @@ private:
         int spriteKey = -1;           // the sprite key applied last
     };
 
+    /// The rest value of one of the controller's animated slots, read when first reached.
+    struct Rest {
+        Ref<SceneObject> target;
+        Ref<Component> colorTarget;
+        Ref<Component> spriteTarget;
+        Vec3 position, scale;
+        Quat rotation;
+        Color color;
+        bool active = true;
+        std::string sprite;
+    };
+
     const std::string& stateName() const { return GetCurrentStateName(); }
+    /// Puts back what the current state's clip does not animate (controllers with a rest pose).
+    void RestorePose();
     const AnimatorState* currentState() const;
     void ResetParameters();
     void Enter(int state, double startTime);
@@ -159,6 +178,7 @@ private:
     std::unordered_map<const AnimationEvent*, EventReceivers> eventReceivers_;
     /// Calls the event's operation on the object's enabled components; how many took it.
     int SendEvent(const AnimationEvent& e);
+    std::vector<Rest> rest_;
     mutable std::unordered_set<std::string> warned_;
 };
 
