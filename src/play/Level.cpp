@@ -47,7 +47,7 @@ void Level::Awake() {
 }
 
 void Level::OnDestroy() {
-    if (GameState::exists()) GameState::instance()->Destroy();
+    if (GameState* state = GameState::current()) state->Destroy();
     if (instance == this) instance = nullptr;
 }
 

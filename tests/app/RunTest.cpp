@@ -127,6 +127,10 @@ TEST_F(RunTest, BadContentAndBadArgumentsEndTheRunWithAMessage) {
         {"--scene Sandbox --input " + write("frame-big.json", R"([{"frame": 1e300, "tap": [1, 2]}])"),
          bounded, "frame-big.json: at /0: each event needs a \"frame\"", 1},
         {"--frames zero", "", "bad value for --frames: 'zero'", 64},
+        {"--scene --headless", "", "--scene needs a value", 64},
+        {"--report", "", "--report needs a value", 64},
+        {"--scene Sandbox --frames 5 --report /dev/full", "", "Could not write the report /dev/full", 1},
+        {"--scene Sandbox --frames 5 --trace /dev/full", "", "Could not write the trace /dev/full", 1},
         {"--wobble", "", "unknown option '--wobble'", 64},
     };
     for (const auto& c : cases) {
@@ -137,27 +141,46 @@ TEST_F(RunTest, BadContentAndBadArgumentsEndTheRunWithAMessage) {
 }
 
 TEST_F(RunTest, WithoutADisplayAWindowedRunSaysSoAndShowsTheHeadlessForm) {
-    Result r = RunGame("--data-dir " + Path("data") + " --scene Sandbox", "env -u DISPLAY -u WAYLAND_DISPLAY");
+    Result r =
+        RunGame("--data-dir " + Path("data") + " --scene Sandbox", "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("There is no display here"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
 
-TEST_F(RunTest, SameSeedAndInputRepeatExactly) {
+TEST_F(RunTest, SameSeedAndInputRepeatExactlyFrameByFrame) {
     // A swinging character in a level: physics, the tongue's wrapping and the camera's shakes.
-    std::string args = Common() + " --scene level2 --frames 400 --seed 7 --input " PEPPER_SOURCE_ASSETS_DIR
-                       "/../bench/scenarios/level2-swing.json --report ";
-    ASSERT_EQ(RunGame(args + Path("a.json")).exitCode, 0);
-    ASSERT_EQ(RunGame(args + Path("b.json")).exitCode, 0);
-    auto a = nlohmann::json::parse(std::ifstream(Path("a.json")));
-    auto b = nlohmann::json::parse(std::ifstream(Path("b.json")));
-    for (auto* j : {&a, &b}) {
-        j->erase("realtime");
-        j->erase("frameCost");
+    constexpr int FRAMES = 1400;  // the rope first wraps the cube at about frame 1300
+    std::string args = Common() + " --scene level2 --frames " + std::to_string(FRAMES) +
+                       " --seed 7 --input " PEPPER_SOURCE_ASSETS_DIR "/../bench/scenarios/level2-swing.json";
+    for (const char* run : {"a", "b"}) {
+        Result r = RunGame(args + " --trace " + Path(std::string(run) + ".jsonl"));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
     }
-    EXPECT_EQ(a, b);
-    EXPECT_TRUE(a["tongue"]["out"].is_boolean());
-    EXPECT_NE(a["player"]["position"], (nlohmann::json{0, 0})) << "the character moved";
+    std::ifstream a(Path("a.jsonl")), b(Path("b.jsonl"));
+    std::string lineA, lineB;
+    int frames = 0, hooked = 0, wrapped = 0;
+    nlohmann::json first, last;
+    while (std::getline(a, lineA)) {
+        ASSERT_TRUE(std::getline(b, lineB)) << "the second run stops early, at frame " << frames;
+        ++frames;
+        ASSERT_EQ(lineA, lineB) << "the runs part at frame " << frames;
+        last = nlohmann::json::parse(lineA);
+        if (frames == 1) first = last;
+        EXPECT_EQ(last["frame"], frames);
+        const auto& tongue = last["tongue"];
+        if (tongue["hooked"] == true) ++hooked;
+        if (tongue["points"].size() > 2) ++wrapped;
+        if (tongue["out"] == true) {
+            EXPECT_EQ(tongue["points"].front(), last["player"]["position"])
+                << "points start at the character";
+        }
+    }
+    EXPECT_FALSE(std::getline(b, lineB)) << "the second run goes on longer";
+    EXPECT_EQ(frames, FRAMES);
+    EXPECT_GT(hooked, 0) << "the script hooks the tongue";
+    EXPECT_GT(wrapped, 0) << "the rope wraps around a block at some point";
+    EXPECT_NE(first["player"]["position"], last["player"]["position"]) << "the character moved";
 }
 
 }  // namespace
