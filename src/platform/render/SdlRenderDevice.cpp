@@ -23,6 +23,10 @@ namespace {
 
 class SdlTexture;
 
+// The layout of every frame (off-screen surface and window target) and of the software
+// renderer's images.
+constexpr SDL_PixelFormatEnum FRAME_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f));
 }
@@ -58,7 +62,7 @@ struct SdlRenderDevice::State {
 namespace {
 
 class SdlTexture final : public Texture {
-  public:
+public:
     SdlTexture(std::shared_ptr<SdlRenderDevice::State> state, SDL_Texture* handle, int w, int h, bool opaque,
                SDL_Surface* source = nullptr)
         : state_(std::move(state)), handle_(handle), width_(w), height_(h), opaque_(opaque), source_(source) {
@@ -98,7 +102,7 @@ class SdlTexture final : public Texture {
         return nearest_;
     }
 
-  private:
+private:
     std::shared_ptr<SdlRenderDevice::State> state_;
     SDL_Texture* handle_;
     int width_, height_;
@@ -134,8 +138,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateHeadless(int width, int 
     auto state = std::make_shared<State>();
     state->width = std::max(1, width);
     state->height = std::max(1, height);
-    state->surface =
-        SDL_CreateRGBSurfaceWithFormat(0, state->width, state->height, 32, SDL_PIXELFORMAT_ARGB8888);
+    state->surface = SDL_CreateRGBSurfaceWithFormat(0, state->width, state->height, 32, FRAME_FORMAT);
     assert(state->surface && "out of memory for the off-screen surface");
     state->renderer = SDL_CreateSoftwareRenderer(state->surface);
     assert(state->renderer && "SDL could not make a software renderer");
@@ -203,8 +206,7 @@ void SdlRenderDevice::Resize() {
     if (state_->frame) SDL_DestroyTexture(state_->frame);
     state_->frame = nullptr;
     if (SDL_RenderTargetSupported(state_->renderer)) {
-        state_->frame =
-            SDL_CreateTexture(state_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        state_->frame = SDL_CreateTexture(state_->renderer, FRAME_FORMAT, SDL_TEXTUREACCESS_TARGET, w, h);
         if (state_->frame) SDL_SetRenderTarget(state_->renderer, state_->frame);
     }
     if (!state_->frame)
@@ -227,16 +229,13 @@ std::shared_ptr<Texture> SdlRenderDevice::LoadTexture(const std::string& file) {
         Log::Warning("Could not read the image {}: {}", file, IMG_GetError());
         return nullptr;
     }
-    // The software renderer blends fastest between surfaces of one layout: give every image the
-    // frame's own (a swizzling blit per pixel costs more than the conversion once).
-    if (state_->software && image->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        const SDL_PixelFormatEnum target =
-            image->format->Amask ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
-        if (image->format->format != target) {
-            if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, target, 0)) {
-                SDL_FreeSurface(image);
-                image = converted;
-            }
+    // The software renderer copies and blends fastest between surfaces of one layout: give every
+    // image the frame's own, opaque ones included (a swizzling blit per pixel costs more than
+    // the conversion once; an opaque image drawn opaquely is then a plain copy of rows).
+    if (state_->software && image->format->format != FRAME_FORMAT) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, FRAME_FORMAT, 0)) {
+            SDL_FreeSurface(image);
+            image = converted;
         }
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(state_->renderer, image);
@@ -261,14 +260,14 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(int width, int height, c
     const bool opaque = rgbaPixels && AllOpaque(rgbaPixels, width * height);
     if (state_->software) {
         // In the frame's own layout, with the pixels kept (see LoadTexture).
-        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, FRAME_FORMAT);
         if (!image) {
             Log::Warning("Could not make a {}x{} image: {}", width, height, SDL_GetError());
             return nullptr;
         }
         if (rgbaPixels)
-            SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA8888, rgbaPixels, width * 4,
-                              SDL_PIXELFORMAT_ARGB8888, image->pixels, image->pitch);
+            SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA8888, rgbaPixels, width * 4, FRAME_FORMAT,
+                              image->pixels, image->pitch);
         SDL_Texture* t = SDL_CreateTextureFromSurface(state_->renderer, image);
         if (!t) {
             SDL_FreeSurface(image);
@@ -323,6 +322,8 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, const RenderVertex* 
     }
     if (state_->software && texture && indices)
         DrawSoftwareQuads(texture, indices, indexCount);
+    else if (state_->software && !texture && indices && blend != BlendMode::Alpha)
+        DrawSoftwareBlendedFill(indices, indexCount);
     else
         SDL_RenderGeometry(state_->renderer, handle, v.data(), vertexCount, indices,
                            indices ? indexCount : 0);
@@ -440,6 +441,25 @@ void SdlRenderDevice::DrawSoftwareQuads(const Texture* texture, const int* indic
     }
     pending.insert(pending.end(), indices + i, indices + indexCount);
     flush();
+}
+
+// SDL fills an untextured rectangle (a pair of triangles on the top-left to bottom-right
+// diagonal) as a plain rectangle that ignores the additive and multiplying blend modes; such
+// pairs are drawn as the other pair of triangles instead, which the triangle filler blends right.
+void SdlRenderDevice::DrawSoftwareBlendedFill(const int* indices, int indexCount) {
+    auto& pending = state_->pendingIndices;
+    pending.assign(indices, indices + indexCount);
+    for (size_t i = 0; i + 6 <= pending.size(); i += 6) {
+        int* k = pending.data() + i;
+        // (a, b, c) and (a, c, d): the same quad as (b, c, d) and (b, d, a).
+        if (k[3] != k[0] || k[4] != k[2]) continue;
+        const int a = k[0], b = k[1], c = k[2], d = k[5];
+        const int resplit[6] = {b, c, d, b, d, a};
+        std::copy(resplit, resplit + 6, k);
+    }
+    SDL_RenderGeometry(state_->renderer, nullptr, state_->scratch.data(),
+                       static_cast<int>(state_->scratch.size()), pending.data(),
+                       static_cast<int>(pending.size()));
 }
 
 void SdlRenderDevice::SetClip(std::optional<Rect> clip) {

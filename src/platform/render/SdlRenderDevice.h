@@ -30,8 +30,8 @@ public:
     std::shared_ptr<Texture> LoadTexture(const std::string& file) override;
     std::shared_ptr<Texture> CreateTexture(int width, int height, const uint32_t* rgbaPixels) override;
     void Clear(Color c) override;
-    void DrawTriangles(const Texture* texture, const RenderVertex* vertices, int vertexCount, const int* indices,
-                       int indexCount, BlendMode blend = BlendMode::Alpha) override;
+    void DrawTriangles(const Texture* texture, const RenderVertex* vertices, int vertexCount,
+                       const int* indices, int indexCount, BlendMode blend = BlendMode::Alpha) override;
     void SetClip(std::optional<Rect> clip) override;
     void Present() override;
     std::vector<uint32_t> ReadPixels() override;
@@ -52,6 +52,7 @@ private:
     explicit SdlRenderDevice(std::shared_ptr<State> state);
     void Prepare(SDL_Texture* texture, int width, int height) const;
     void DrawSoftwareQuads(const Texture* texture, const int* indices, int indexCount);
+    void DrawSoftwareBlendedFill(const int* indices, int indexCount);
     std::shared_ptr<State> state_;
     int triangles_ = 0;
 };
