@@ -54,6 +54,7 @@ struct SdlRenderDevice::State {
     SDL_Texture* frame = nullptr;
     int width = 0, height = 0;
     bool software = false;
+    bool vsync = false;  // Present waits for the display's refresh (as the driver says)
     std::unordered_set<SdlTexture*> textures;
     std::vector<SDL_Vertex> scratch;
     std::vector<int> pendingIndices;
@@ -147,12 +148,45 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateHeadless(int width, int 
     return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(std::move(state)));
 }
 
+namespace {
+
+/// True when `renderer` draws through an OpenGL driver that rasterises on the CPU (Mesa's
+/// llvmpipe and softpipe on a machine without a GPU): SDL's own software renderer, which blits
+/// upright images, then draws the same frames for a fraction of the CPU time.
+bool OnSoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER_NAME)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (SDL_strstr(name, soft)) {
+            Log::Info("OpenGL draws on the CPU here ({}): using SDL's software renderer", name);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* window, std::string* error) {
     auto state = std::make_shared<State>();
     state->window = window;
-    state->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!state->renderer) {
+    state->renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (state->renderer && OnSoftwareOpenGl(state->renderer)) {
+        SDL_DestroyRenderer(state->renderer);
+        state->renderer = nullptr;
+    } else if (!state->renderer) {
         Log::Info("No hardware renderer ({}); drawing with the software renderer", SDL_GetError());
+    }
+    if (!state->renderer) {
+        // The window's own pixels, shown with the windowing system's shared memory: SDL would
+        // otherwise show them through an OpenGL texture, on the CPU too where there is no GPU.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         state->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!state->renderer) {
@@ -162,7 +196,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* wi
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(state->renderer, &info);
     state->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    Log::Info("Renderer: {}", info.name ? info.name : "?");
+    state->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Info("Renderer: {}{}", info.name ? info.name : "?", state->vsync ? " with vsync" : "");
     SDL_SetRenderDrawBlendMode(state->renderer, SDL_BLENDMODE_BLEND);
     auto device = std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(std::move(state)));
     device->Resize();
@@ -187,6 +222,9 @@ int SdlRenderDevice::height() const {
 }
 bool SdlRenderDevice::isSoftware() const {
     return state_->software;
+}
+bool SdlRenderDevice::presentsWithVsync() const {
+    return state_->vsync;
 }
 bool SdlRenderDevice::isHeadless() const {
     return state_->surface != nullptr;
