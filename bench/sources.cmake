@@ -1,3 +1,5 @@
 list(APPEND BENCH_SOURCES ${HERE}/CoreBench.cpp)
 list(APPEND BENCH_SOURCES ${HERE}/RenderBench.cpp)
 list(APPEND BENCH_SOURCES ${HERE}/PhysicsBench.cpp)
+list(APPEND BENCH_SOURCES ${HERE}/SaveDurabilityBench.cpp)
+list(APPEND BENCH_SOURCES ${HERE}/SaveDiskBench.cpp)

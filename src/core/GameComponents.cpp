@@ -6,14 +6,17 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "play/GameState.h"
 #include "play/Level.h"
+#include "play/MobPortal.h"
+#include "play/Portal.h"
 #include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/PlayerEventReceiver.h"
 #include "player/Shoot.h"
+#include "progress/Save.h"
 
 namespace pepper {
 
@@ -24,6 +27,8 @@ void RegisterGameComponents() {
     Register<PlayerEventReceiver>();
     Register<Shoot>();
     Register<Camera2D>();
+    Register<MobPortal>();
+    Register<Portal>();
 
     // What a headless run's report says about the character and its tongue.
     RunReport::AddSection("player", []() -> nlohmann::json {
@@ -44,8 +49,19 @@ void RegisterGameComponents() {
         if (!GameState::exists()) return nullptr;
         return {{"starts", GameState::instance()->starts}, {"retry", GameState::retry}};
     });
+    // What the run left in the player's progress.
+    RunReport::AddSection("save", []() -> nlohmann::json {
+        if (!Save::exists()) return nullptr;
+        const Save* save = Save::instance();
+        return {{"levels", save->GetLevelCompletedCount()},
+                {"medals", save->GetMedalCount()},
+                {"characters", save->data.availablePlayers},
+                {"endless", save->IsInfiniteLevelAvailable()}};
+    });
 }
 
-void LoadProjectSettings() { LoadPhysicsSettings(); }
+void LoadProjectSettings() {
+    LoadPhysicsSettings();
+}
 
 }  // namespace pepper
