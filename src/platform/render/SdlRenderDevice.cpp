@@ -443,6 +443,97 @@ bool AsQuadCopy(const SDL_Vertex* v, const int* k, int textureWidth, int texture
     return true;
 }
 
+/// The part of quad `k` of `v` that a `frameWidth` × `frameHeight` frame shows, as corners
+/// top-left, top-right, bottom-right, bottom-left, when the quad is an upright, unmirrored,
+/// scaled rectangle of a texture in one colour that reaches past the frame. SDL scales such a
+/// rectangle into a scratch image of its whole size before it copies the part on screen (a
+/// backdrop larger than the screen: millions of pixels a frame); cut to whole texels just
+/// covering the frame, it scales only what shows, the same texels to the same place.
+bool FrameCutQuad(const SDL_Vertex* v, const int* k, int textureWidth, int textureHeight, int frameWidth,
+                  int frameHeight, SDL_Vertex out[4]) {
+    const SDL_Vertex* corner[4] = {&v[k[0]], &v[k[1]], &v[k[2]], &v[k[5]]};
+    for (int i = 1; i < 4; ++i)
+        if (!SameColor(corner[i]->color, corner[0]->color)) return false;
+    const SDL_Vertex *tl = corner[0], *br = corner[0];
+    for (const SDL_Vertex* c : corner) {
+        if (c->position.x + c->position.y < tl->position.x + tl->position.y) tl = c;
+        if (c->position.x + c->position.y > br->position.x + br->position.y) br = c;
+    }
+    const float x0 = tl->position.x, y0 = tl->position.y, x1 = br->position.x, y1 = br->position.y;
+    if (x1 - x0 < 1 || y1 - y0 < 1) return false;
+    if (x0 >= 0 && y0 >= 0 && x1 <= frameWidth && y1 <= frameHeight) return false;  // on screen
+    if (x1 <= 0 || y1 <= 0 || x0 >= frameWidth || y0 >= frameHeight) return false;  // off screen
+    const float tw = static_cast<float>(textureWidth), th = static_cast<float>(textureHeight);
+    const float u0 = tl->tex_coord.x * tw, v0 = tl->tex_coord.y * th;
+    const float u1 = br->tex_coord.x * tw, v1 = br->tex_coord.y * th;
+    if (u1 - u0 < 1 || v1 - v0 < 1) return false;  // mirrored or degenerate: not SDL's blit
+    // Every corner where an upright rectangle has it, in place and in the texture.
+    for (const SDL_Vertex* c : corner) {
+        const bool left = std::fabs(c->position.x - x0) < UV_EPSILON,
+                   right = std::fabs(c->position.x - x1) < UV_EPSILON;
+        const bool top = std::fabs(c->position.y - y0) < UV_EPSILON,
+                   bottom = std::fabs(c->position.y - y1) < UV_EPSILON;
+        if (left == right || top == bottom) return false;
+        if (std::fabs(c->tex_coord.x * tw - (left ? u0 : u1)) > 0.01f ||
+            std::fabs(c->tex_coord.y * th - (top ? v0 : v1)) > 0.01f)
+            return false;
+    }
+    const float sx = (x1 - x0) / (u1 - u0), sy = (y1 - y0) / (v1 - v0);
+    if (std::fabs(sx - 1) < 1e-4f && std::fabs(sy - 1) < 1e-4f)
+        return false;  // SDL copies unscaled rects itself
+    // Whole texels from one starting at or before the frame's edge to one ending at or after the
+    // other edge, taking texel edges that fall on whole pixels where the scale has them (every
+    // second texel at 1.5 pixels a texel): the texels then land exactly where the whole image
+    // puts them, and a moving image does not shimmer at the cut.
+    auto cut = [](float p0, float p1, float t0, float t1, float scale, float size, float& a, float& b,
+                  float& ta, float& tb) {
+        constexpr int SEARCH = 8;  // texels past the edge to look for one on a whole pixel
+        auto onPixel = [&](float t) {
+            const float p = p0 + (t - t0) * scale;
+            return std::fabs(p - std::round(p)) < 0.01f;
+        };
+        ta = t0;
+        if (p0 < 0) {
+            const float first = t0 + std::floor((0 - p0) / scale + 1e-3f);
+            ta = first;
+            for (int n = 0; n < SEARCH && first - n > t0; ++n)
+                if (onPixel(first - n)) {
+                    ta = first - n;
+                    break;
+                }
+            ta = std::max(t0, ta);
+        }
+        tb = t1;
+        if (p1 > size) {
+            const float last = t0 + std::ceil((size - p0) / scale - 1e-3f);
+            tb = last;
+            for (int n = 0; n < SEARCH && last + n < t1; ++n)
+                if (onPixel(last + n)) {
+                    tb = last + n;
+                    break;
+                }
+            tb = std::min(t1, tb);
+        }
+        a = std::round(p0 + (ta - t0) * scale);
+        b = std::round(p0 + (tb - t0) * scale);
+    };
+    float xa, xb, ua, ub, ya, yb, va, vb;
+    cut(x0, x1, u0, u1, sx, static_cast<float>(frameWidth), xa, xb, ua, ub);
+    cut(y0, y1, v0, v1, sy, static_cast<float>(frameHeight), ya, yb, va, vb);
+    if (xb - xa < 1 || yb - ya < 1) return false;
+    // A hair past each texel edge, so that SDL's rounding down of texture coordinates to texels
+    // lands on the texel meant; never past the texture's end, where SDL would draw nothing.
+    constexpr float HAIR = 1e-3f;
+    auto coord = [](float texel, float size) { return std::min(1.f, (texel + HAIR) / size); };
+    const float uA = coord(ua, tw), uB = coord(ub, tw), vA = coord(va, th), vB = coord(vb, th);
+    const SDL_Color c = corner[0]->color;
+    out[0] = {{xa, ya}, c, {uA, vA}};
+    out[1] = {{xb, ya}, c, {uB, vA}};
+    out[2] = {{xb, yb}, c, {uB, vB}};
+    out[3] = {{xa, yb}, c, {uA, vB}};
+    return true;
+}
+
 }  // namespace
 
 void SdlRenderDevice::DrawSoftwareQuads(const Texture* texture, const int* indices, int indexCount) {
@@ -458,6 +549,11 @@ void SdlRenderDevice::DrawSoftwareQuads(const Texture* texture, const int* indic
                            static_cast<int>(pending.size()));
         pending.clear();
     };
+    // Cut to whole texels, an image sampled nearest shows exactly the same pixels; a linearly
+    // filtered one would blend its texels a little differently.
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(t->handle(), &scaleMode);
+    const bool sampledNearest = scaleMode == SDL_ScaleModeNearest;
     int i = 0;
     QuadCopy copy;
     for (; i + 6 <= indexCount; i += 6) {
@@ -473,6 +569,17 @@ void SdlRenderDevice::DrawSoftwareQuads(const Texture* texture, const int* indic
             SDL_SetTextureBlendMode(nearest, mode);
             SDL_RenderCopyExF(state_->renderer, nearest, &copy.src, &copy.dst, copy.angle, nullptr,
                               copy.flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+            continue;
+        }
+        SDL_Vertex cut[4];
+        if (k[3] == k[0] && k[4] == k[2] && sampledNearest &&
+            FrameCutQuad(state_->scratch.data(), k, t->width(), t->height(), state_->width, state_->height,
+                         cut)) {
+            // The cut quad's own corners (the originals may be shared with neighbouring quads).
+            const int n = static_cast<int>(state_->scratch.size());
+            state_->scratch.insert(state_->scratch.end(), cut, cut + 4);
+            const int quad[6] = {n, n + 1, n + 2, n, n + 2, n + 3};
+            pending.insert(pending.end(), quad, quad + 6);
             continue;
         }
         pending.insert(pending.end(), k, k + 6);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -176,6 +177,70 @@ TEST(SoftwareBlitTest, QuadsTouchingTheRightEdgeFillTheLastColumn) {
         EXPECT_TRUE(Near(PixelAt(px, W, W - 1, y), RED)) << "last column, row " << y;
     EXPECT_TRUE(Near(PixelAt(px, W, W - 1, H - 1), RED)) << "bottom-right corner";
     EXPECT_TRUE(Near(PixelAt(px, W, W - 23, H / 2), BACKGROUND)) << "left of the edge sprite";
+}
+
+TEST(SoftwareBlitTest, AnImageReachingPastTheFrameShowsTheSameTexelsWhereverItIsCut) {
+    // A scaled image wider than the frame (a backdrop) against the same image drawn whole into a
+    // frame large enough for it. Where the scale puts texel edges on whole pixels (1.5, 2, 3
+    // pixels a texel) the visible part matches pixel for pixel; at other scales no cut can, and
+    // each pixel shows the texel the whole image has there or its neighbour.
+    constexpr int TW = 1100, TH = 24;  // past the size the software renderer samples nearest
+    std::vector<uint32_t> texels(static_cast<size_t>(TW * TH));
+    for (int y = 0; y < TH; ++y)
+        for (int x = 0; x < TW; ++x)  // red and green: the column; blue: the row
+            texels[static_cast<size_t>(y * TW + x)] = (static_cast<uint32_t>(x & 255) << 24) |
+                                                      (static_cast<uint32_t>(1 + (x >> 8)) << 16) |
+                                                      (static_cast<uint32_t>(y * 10) << 8) | 0xffu;
+    auto column = [](uint32_t p) { return static_cast<int>(((p >> 16 & 0xff) - 1) << 8 | p >> 24); };
+    auto row = [](uint32_t p) { return static_cast<int>(p >> 8 & 0xff) / 10; };
+    auto drawn = [](uint32_t p) { return (p >> 16 & 0xff) != 0; };
+    struct Cut {
+        float scale, x, y;  // pixels per texel; top-left corner in the small frame
+        bool exact;
+    };
+    for (const Cut& c : {Cut{1.5f, -701, -7, true}, Cut{2.f, -1300, 40, true}, Cut{3.f, 10, -30, true},
+                         Cut{1.37f, -900, -20, false}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.x << "," << c.y);
+        const float w = TW * c.scale, h = TH * c.scale;
+        auto draw = [&](SdlRenderDevice& device, float x, float y) {
+            auto texture = device.CreateTexture(TW, TH, texels.data());
+            device.Clear(Color::Black());
+            const RenderVertex v[4] = {{{x, y}, Color::White(), {0, 0}},
+                                       {{x + w, y}, Color::White(), {1, 0}},
+                                       {{x + w, y + h}, Color::White(), {1, 1}},
+                                       {{x, y + h}, Color::White(), {0, 1}}};
+            const int quad[6] = {0, 1, 2, 0, 2, 3};
+            device.DrawTriangles(texture.get(), v, 4, quad, 6);
+            device.Present();
+            return device.ReadPixels();
+        };
+        auto small = SdlRenderDevice::CreateHeadless(W, H);
+        const auto cut = draw(*small, c.x, c.y);
+        // The big frame holds the whole image and the small frame's place, at a whole-pixel offset.
+        const int dx = std::max(0, 2 - static_cast<int>(std::floor(c.x)));
+        const int dy = std::max(0, 2 - static_cast<int>(std::floor(c.y)));
+        const int bigW = dx + std::max(W, static_cast<int>(std::ceil(c.x + w))) + 4;
+        const int bigH = dy + std::max(H, static_cast<int>(std::ceil(c.y + h))) + 4;
+        auto big = SdlRenderDevice::CreateHeadless(bigW, bigH);
+        const auto whole = draw(*big, c.x + static_cast<float>(dx), c.y + static_cast<float>(dy));
+        int differing = 0, coverage = 0, far = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const uint32_t p = cut[static_cast<size_t>(y * W + x)];
+                const uint32_t q = whole[static_cast<size_t>((y + dy) * bigW + x + dx)];
+                differing += p != q;
+                if (drawn(p) != drawn(q))
+                    ++coverage;
+                else if (drawn(p))
+                    far += std::abs(column(p) - column(q)) > 1 || std::abs(row(p) - row(q)) > 1;
+            }
+        if (c.exact) {
+            EXPECT_EQ(differing, 0);
+        } else {
+            EXPECT_EQ(far, 0) << "pixels more than a texel from where the whole image has them";
+            EXPECT_LE(coverage, W + H) << "at most the image's last row and column differ";
+        }
+    }
 }
 
 }  // namespace
