@@ -131,12 +131,13 @@ TEST_F(RenderSystemTest, RegisteredRenderersDrawInTheOrderOfAWalkOfTheTree) {
                     break;
             }
         }
-        world.Frame(1.0 / 60.0);  // destroyed objects go
+        // Objects going at the end of this frame (with their subtrees) leave the list first.
         std::erase_if(objects, [&](SceneObject* o) {
             for (const SceneObject* a = o; a; a = a->parent())
                 if (a->isDestroyed()) return true;
             return false;
         });
+        world.Frame(1.0 / 60.0);
         ASSERT_FALSE(objects.empty());
         EXPECT_EQ(rs.SortedRenderers(), WalkedOrder(world));
     }
