@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -159,8 +160,9 @@ TEST(SoftwareBlitTest, NineSliceOffThePixelGridShowsNoSeam) {
 }
 
 TEST(SoftwareBlitTest, QuadsTouchingTheRightEdgeFillTheLastColumn) {
-    // A sprite ending exactly on the right edge from a fractional left edge, and turned ones
-    // crossing the right edge and the bottom-right corner (drawn by the triangle filler).
+    // A sprite ending exactly on the right edge from a fractional left edge (blitted), turned
+    // sprites crossing the right edge and the bottom-right corner (copied turned), and large
+    // textured triangles there that only the triangle filler draws (one colour per corner).
     HeadlessScene scene(BACKGROUND);
     auto* edge = scene.world.CreateObject("Edge")->AddComponent<SpriteRenderer>();
     constexpr float PPU = 9.5f, WIDTH = 21 / PPU;  // 22.1 screen pixels
@@ -172,9 +174,21 @@ TEST(SoftwareBlitTest, QuadsTouchingTheRightEdgeFillTheLastColumn) {
         turned->transform()->SetPosition({9.7f, -4.8f, 0});
         turned->transform()->SetLocalAngle(angle);
     }
+    auto filled = scene.SolidSprite(64, 0xff0000ffu);
+    scene.world.Module<RenderSystem>().AddOverlay("triangles", [&](RenderDevice& device) {
+        const Color a{1, 0, 0, 1}, b{1, 0, 0, 0.99f};
+        for (const auto& [x0, y0, x1, y1] : {std::array<float, 4>{120.5f, 3.3f, 200.f, 40.7f},
+                                             std::array<float, 4>{150.2f, 60.6f, 263.9f, 131.1f}}) {
+            const RenderVertex v[4] = {
+                {{x0, y0}, a, {0, 0}}, {{x1, y0}, b, {1, 0}}, {{x1, y1}, a, {1, 1}}, {{x0, y1}, b, {0, 1}}};
+            const int split[6] = {0, 1, 3, 1, 2, 3};  // the other diagonal too
+            device.DrawTriangles(filled->texture(), v, 4, split, 6);
+        }
+    });
     const auto px = scene.Frame();
     for (int y = H / 2 - 9; y <= H / 2 + 9; ++y)
         EXPECT_TRUE(Near(PixelAt(px, W, W - 1, y), RED)) << "last column, row " << y;
+    for (int y = 5; y <= 38; ++y) EXPECT_TRUE(Near(PixelAt(px, W, W - 1, y), RED)) << "triangles, row " << y;
     EXPECT_TRUE(Near(PixelAt(px, W, W - 1, H - 1), RED)) << "bottom-right corner";
     EXPECT_TRUE(Near(PixelAt(px, W, W - 23, H / 2), BACKGROUND)) << "left of the edge sprite";
 }
