@@ -34,9 +34,12 @@ const char* CommandLine::Usage() {
            "                     (default $XDG_DATA_HOME/peppersnap or ~/.local/share/peppersnap)\n"
            "  --size WxH         screen size of a headless run (default 1280x720)\n"
            "  --input FILE       play a scripted list of taps, touches and keys (JSON)\n"
+           "  --bot              the game's own player plays (seeded by --seed)\n"
            "  --report FILE      write a JSON summary of the run at exit\n"
            "  --screenshot FILE  write a PNG of frame --at (default: the last frame)\n"
            "  --at FRAME         the frame --screenshot captures\n"
+           "  --audio-out FILE   write the run's sound mix to FILE (16-bit stereo WAV) instead of\n"
+           "                     playing it\n"
            "  --dev              development run: a scene not named level... plays as level 2\n"
            "  --help             show this text\n";
 }
@@ -62,6 +65,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             c.headless = true;
         } else if (a == "--dev") {
             c.development = true;
+        } else if (a == "--bot") {
+            c.bot = true;
         } else if (a == "--scene") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -93,6 +98,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 !ParseNumber(v->substr(x + 1), c.height) || c.width < 16 || c.height < 16 || c.width > 8192 ||
                 c.height > 8192)
                 return bad(*v);
+        } else if (a == "--audio-out") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            c.audioOutFile = *v;
         } else if (a == "--input" || a == "--report" || a == "--screenshot") {
             auto v = value();
             if (!v) return std::nullopt;
