@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
+#include <string>
 
 #include "enemies/BananaDino.h"
 #include "enemies/Bananaballon.h"
@@ -15,6 +17,7 @@
 #include "enemies/FireKinds.h"
 #include "enemies/SimpleBananas.h"
 #include "enemies/Superbanana.h"
+#include "platform/core/Resources.h"
 #include "support/EnemyArena.h"
 
 namespace pepper {
@@ -23,7 +26,7 @@ namespace {
 constexpr int MOBS = 30;
 constexpr int FIRES = 20;
 constexpr double FRAME_BUDGET = 1.0 / 60;
-double lastFraction = 0;
+std::map<std::string, double> fractions;
 
 class BusyArena {
 public:
@@ -115,11 +118,63 @@ void BM_BusyArenaFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyArenaFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+// The same arena from the game's own templates: their visuals, state machines and clip events run
+// as in a level.
+class TemplateArena {
+public:
+    TemplateArena() : a(true) {
+        a.player->invincible = true;
+        a.PlacePlayer({0, 0});
+        a.env.Block({0, -20}, {120, 2}, "Floor");
+        a.env.Block({0, 40}, {120, 2}, "Ceiling");
+        a.env.Block({-60, 10}, {2, 62}, "WallLeft");
+        a.env.Block({60, 10}, {2, 62}, "WallRight");
+        TopUp();
+    }
+    void TopUp() {
+        static const char* const MOB_KINDS[] = {"Raroruvudev",   "Bananacopter", "Banazai",
+                                                "Bananagrenade", "Superbanana",  "Bananabunker",
+                                                "Bananapichon",  "Bananaballon", "BananaDino"};
+        static const char* const FIRE_KINDS[] = {"ParableFire", "HomingFire", "Grenade", "Mine", "Sun"};
+        auto& mobs = GameState::instance()->currentMobs;
+        while (static_cast<int>(mobs.size()) < MOBS) {
+            const int i = spawned++;
+            const bool flyer = i % 9 == 1 || i % 9 == 2 || i % 9 == 4 || i % 9 == 6 || i % 9 == 7;
+            const Vec3 at{-50 + float((i * 37) % 100), flyer ? 15.f : -16.f, 0};
+            SceneObject* o =
+                Instantiate(Resources::Load(std::string("Prefabs/Mobs/") + MOB_KINDS[i % 9]), at, Quat{});
+            mobs.push_back(o->GetComponent<Mob>());
+        }
+        for (int n = static_cast<int>(GameState::instance()->currentFires.size()); n < FIRES; ++n) {
+            const int i = shots++;
+            const Vec3 at{-45 + float((i * 53) % 90), -10 + float((i * 29) % 40), 0};
+            Instantiate(Resources::Load(std::string("Prefabs/Fires/") + FIRE_KINDS[i % 5]), at,
+                        Quat::EulerZ(float((i * 71) % 360)));
+        }
+    }
+    test::EnemyArena a;
+    int spawned = 0, shots = 0;
+};
+
+void BM_BusyArenaFrameFromTemplates(benchmark::State& state) {
+    TemplateArena arena;
+    arena.a.env.Step(100);  // apparitions over
+    arena.TopUp();
+    for (auto _ : state) {
+        arena.a.env.Step();
+        arena.TopUp();
+    }
+    state.counters["mobs"] = double(GameState::instance()->currentMobs.size());
+    state.counters["fires"] = double(GameState::instance()->currentFires.size());
+}
+BENCHMARK(BM_BusyArenaFrameFromTemplates)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
 class BudgetReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) lastFraction = r.GetAdjustedRealTime() * 1e-6 / FRAME_BUDGET;
+            if (r.run_type == Run::RT_Iteration)
+                fractions[r.run_name.function_name] = r.GetAdjustedRealTime() * 1e-6 / FRAME_BUDGET;
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -132,9 +187,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     pepper::BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf(
-        "Busy arena (30 mobs, 20 projectiles): frame cost %.4f of the 16.7 ms budget (goal <= 0.05)\n",
-        pepper::lastFraction);
+    for (const auto& [name, fraction] : pepper::fractions)
+        std::printf("%s (30 mobs, 20 projectiles): frame cost %.4f of the 16.7 ms budget (goal <= 0.05)\n",
+                    name.c_str(), fraction);
     benchmark::Shutdown();
     return 0;
 }

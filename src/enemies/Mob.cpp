@@ -254,6 +254,9 @@ void Mob::HandleCollision(Transform* hit, Rigidbody2D* hitRigidbody, Vec2 impact
     const Vec2 ownVelocity = r2D ? r2D->velocity() : Vec2{};
 
     if (isProjectile) {
+        // The push that launched it is not the projectile hitting the character: thawing a frozen
+        // mob ends and restarts its contacts, so the same touch is reported again.
+        if (byPlayer && kickedByPlayer && Time::time() - kickTime_ < KICK_GRACE) return;
         if (!hitRigidbody) {
             if (player) player->Keke(angle);
             Explode(HIT_WALL_WHILE_PROJECTILE, impactForce);
@@ -298,7 +301,10 @@ void Mob::HandleCollision(Transform* hit, Rigidbody2D* hitRigidbody, Vec2 impact
             intensity = std::max(intensity, FROZEN_HIT_SPEED);
         }
         if (r2D) r2D->AddForce(dir * intensity, ForceMode2D::Impulse);
-        if (bodySpeed() > breakSpeed && SetProjectile()) kickedByPlayer = true;
+        if (bodySpeed() > breakSpeed && SetProjectile()) {
+            kickedByPlayer = true;
+            kickTime_ = Time::time();
+        }
         // The hit sound (with the combo) joins here with audio.
         player->Kick(angle, isProjectile);
         return;
@@ -365,10 +371,6 @@ bool Mob::Unfreeze() {
     }
     isFreezed_ = false;
     return true;
-}
-
-void Mob::OnDestroy() {
-    // The projectile loop is stopped and released here once audio exists.
 }
 
 }  // namespace pepper

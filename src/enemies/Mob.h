@@ -51,6 +51,8 @@ public:
     static constexpr float REST_SPEED = 0.001f;
     /// A frozen mob hit by the character moves off at least this fast.
     static constexpr float FROZEN_HIT_SPEED = 500;
+    /// Seconds after the character's kick during which the launched mob cannot hit the character.
+    static constexpr float KICK_GRACE = 0.1f;
 
     // Template settings.
     float breakSpeed = 70;
@@ -128,7 +130,6 @@ public:
     void OnCollisionExit2D(const Collision2D& collision) override;
     void OnTriggerEnter2D(Collider2D* collider) override;
     void OnTriggerExit2D(Collider2D* collider) override;
-    void OnDestroy() override;
 
 protected:
     // Animator parameters the families and kinds set.
@@ -166,6 +167,7 @@ protected:
     bool apparitionCompleted_ = false;
     bool isFreezed_ = false;
     bool isLookingRight = true;
+    float kickTime_ = 0;
 };
 
 }  // namespace pepper

@@ -31,8 +31,8 @@ bool IsCharacter(const SceneObject* o) {
 // [SECTION] Bumper
 
 void Bumper::Reflect(Fields<Bumper>& f) {
-    f.Field("intensity", &Bumper::intensity)
-        .Field("mode", &Bumper::mode)
+    f.Field("intensity", &Bumper::intensity, Range::NonNegative(1e4))
+        .Field("mode", &Bumper::mode, Range::Count(3))
         .Field("breakRope", &Bumper::breakRope);
 }
 

@@ -53,7 +53,7 @@ public:
     Ref<Transform> container;
 
     // Run-time state.
-    Shoot* shoot = nullptr;
+    Ref<Shoot> shoot;
     bool endWaveInvincible = false;
     bool powerInvincible = false;
     bool powerRunning = false;
@@ -63,8 +63,8 @@ public:
     bool move = false;
     bool dontTurn = false;
     bool interactivity = false;
-    Animator* animator = nullptr;
-    SpriteRenderer* sprite = nullptr;
+    Ref<Animator> animator;
+    Ref<SpriteRenderer> sprite;
     bool dead = false;
     Quat initialRotation;
     Quat currentRotation;
@@ -76,9 +76,9 @@ public:
     Vec3 currentContainerPosition;
     float currentTrailTime = 0;
     float currentMaxSpeed = 0;
-    TrailRenderer* trailRenderer = nullptr;
-    Rigidbody2D* r2D = nullptr;
-    Collider2D* col2D = nullptr;
+    Ref<TrailRenderer> trailRenderer;
+    Ref<Rigidbody2D> r2D;
+    Ref<Collider2D> col2D;
     /// The love-in sound is playing (it joins with the game's sound catalogue).
     bool lovePower = false;
 
@@ -131,6 +131,9 @@ public:
     static float SpinRate(int id, LastType type, int variant);
 
 private:
+    // Layers resolved once, when created.
+    int mapLayer = -1, playerLayer = -1, mobLayer = -1, projectileLayer = -1, piecesLayer = -1;
+
     void ChooseFacing();
     void SetFacingAngle(float angle);
     Routine LastPunchRoutine(LastType type);

@@ -38,13 +38,25 @@ TEST(EnemyTemplatesTest, EveryKindLoadsAppearsStillThenWakesAndHearsItsClipEvent
         SceneObject* visual = o->Find("Visual");
         ASSERT_TRUE(visual) << k.name;
         EXPECT_EQ(visual->SendMessage("FireComplete"), 1) << k.name << ": the visual forwards clip events";
-        env.Step();
-        EXPECT_TRUE(mob->apparitionCompleted()) << k.name;
+        for (int i = 0; i < 300 && !mob->apparitionCompleted(); ++i) env.Step();
+        EXPECT_TRUE(mob->apparitionCompleted()) << k.name << ": its apparition ends";
         EXPECT_FALSE(mob->r2D->isKinematic()) << k.name;
         EXPECT_TRUE(o->GetComponent<Collider2D>()->enabled()) << k.name;
         EXPECT_EQ(o->Find("FirePlaceHolder") != nullptr, k.fires) << k.name;
         EXPECT_EQ(static_cast<bool>(mob->firePreview), o->Find("Preview") != nullptr) << k.name;
     }
+}
+
+TEST(EnemyTemplatesTest, AMobStillAppearingIgnoresAHardHit) {
+    test::GameTestWorld env;
+    SceneObject* o = Instantiate(Resources::Load("Prefabs/Mobs/Raroruvudev"), Vec3{0, 0, 0}, Quat{});
+    Ref<Mob> mob = o->GetComponent<Mob>();
+    env.Ball({-3, 0}, 0.5f, 1, "Mob", "Thrown")->SetVelocity({90, 0});
+    env.Step(4);
+    ASSERT_TRUE(mob);
+    ASSERT_FALSE(mob->apparitionCompleted()) << "the clip is still playing";
+    EXPECT_FALSE(mob->isExploded);
+    EXPECT_FLOAT_EQ(mob->transform()->position().x, 0) << "nothing touched it";
 }
 
 TEST(EnemyTemplatesTest, EveryProjectileLoadsWithItsKindAndItsBlastCollider) {

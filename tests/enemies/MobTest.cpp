@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "enemies/Banazai.h"
+#include "enemies/FireKinds.h"
 #include "enemies/SimpleBananas.h"
+#include "platform/core/RunReport.h"
 #include "platform/physics/Physics2D.h"
 #include "support/EnemyArena.h"
 
@@ -173,7 +175,7 @@ TEST(MobTest, ALaunchedMobThatComesToRestOrFliesFreeFiveSecondsBursts) {
 TEST(MobTest, FreezeHoldsOnlyAnActiveMobAndAFrozenMobPunchedSoftlyMovesOffFast) {
     EnemyArena a;
     a.PlacePlayer({0, -30});
-    Mob* m = a.Spawn<Raroruvudev>({5, 0}, "Frozen");
+    Ref<Mob> m = a.Spawn<Raroruvudev>({5, 0}, "Frozen");
     EXPECT_FALSE(m->Freeze()) << "still appearing";
     a.env.Step();
     Mob* launched = Launch(a.Spawn<Raroruvudev>({0, 40}, "Launched"), {1, 0});
@@ -184,11 +186,62 @@ TEST(MobTest, FreezeHoldsOnlyAnActiveMobAndAFrozenMobPunchedSoftlyMovesOffFast) 
     EXPECT_TRUE(m->r2D->isKinematic());
     a.player->punchIntensity = 10;
     a.PlacePlayer({2, 0}, {10, 0});
-    a.env.Step(15);
-    EXPECT_FALSE(m->isFreezed());
+    ASSERT_TRUE(a.StepUntil([&] { return !m || !m->isFreezed(); }, 15));
+    a.env.Step();
+    // Regression: thawing restarted the touch, and the kicked mob burst on the character's push.
+    ASSERT_TRUE(m) << "exploded: " << a.DeathOf("Frozen");
     // A 500 kick on a unit mass launches it; the step's travel cap then reads as 100 units/s.
     EXPECT_TRUE(m->isProjectile);
     EXPECT_GT(m->r2D->velocity().Length(), 99);
+}
+
+TEST(MobTest, AWalkerPushedPastItsBreakSpeedIsLaunchedFacingWhereItCameFrom) {
+    EnemyArena a;
+    a.PlacePlayer({0, -30});
+    auto* m = a.Spawn<Raroruvudev>({0, 0});
+    m->SetLookingRight(true);
+    a.env.Step();
+    m->r2D->SetVelocity({90, 0});
+    a.env.Step();
+    EXPECT_TRUE(m->isProjectile);
+    EXPECT_FALSE(m->lookingRight());
+    EXPECT_EQ(m->gameObject()->layer, Layers::NameToLayer("Projectile"));
+}
+
+TEST(MobTest, AWalkerBlockedByAWallTurnsAroundAtOnce) {
+    EnemyArena a;
+    a.PlacePlayer({0, -30});
+    a.env.Block({3, 0}, {1, 10}, "Wall");
+    auto* m = a.SpawnWith<Raroruvudev>({1.4f, 0}, [](Raroruvudev& k) {
+        k.pauseTime = 0.05f;
+        k.walkTime = 10;
+        k.speed = 5;
+    });
+    m->SetLookingRight(true);
+    a.env.Step(2);
+    // Walking right into the wall from the start, whatever the facing drawn.
+    m->currentState = WalkingMob::State::Walking;
+    m->SetLookingRight(true);
+    ASSERT_TRUE(a.StepUntil([&] { return !m->lookingRight(); }, 20))
+        << "it turns without waiting for its timer";
+    a.env.Step(10);
+    EXPECT_LT(m->r2D->velocity().x, 0);
+}
+
+TEST(MobTest, TheRunReportListsLiveMobsAndProjectilesByKindAndPlace) {
+    EnemyArena a;
+    a.PlacePlayer({0, -30});
+    Launch(a.Spawn<Bananacopter>({3, 4}), {1, 0});
+    a.ShotWith<HomingFire>({-2, 5}, 0, [](HomingFire& f) { f.speed = 0; });
+    nlohmann::json report;
+    RunReport::Fill(report);
+    ASSERT_EQ(report["mobs"].size(), 1u);
+    EXPECT_EQ(report["mobs"][0]["kind"], "Bananacopter");
+    EXPECT_EQ(report["mobs"][0]["projectile"], true);
+    EXPECT_NEAR(report["mobs"][0]["position"][0].get<float>(), 3, 1e-4f);
+    ASSERT_EQ(report["fires"].size(), 1u);
+    EXPECT_EQ(report["fires"][0]["kind"], "HomingFire");
+    EXPECT_NEAR(report["fires"][0]["position"][1].get<float>(), 5, 1e-4f);
 }
 
 // The physics the combat rules rely on.

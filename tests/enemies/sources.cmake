@@ -1,5 +1,6 @@
 list(APPEND TEST_SOURCES
   ${HERE}/BananaRosterTest.cpp
+  ${HERE}/BananaTest.cpp
   ${HERE}/FirePreviewTest.cpp
   ${HERE}/FireTest.cpp
   ${HERE}/MobTest.cpp

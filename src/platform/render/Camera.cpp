@@ -5,6 +5,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/RendererFields.h"
 
 namespace pepper {
@@ -24,17 +25,21 @@ void Forget(Camera* c) {
 }  // namespace
 
 void Camera::Reflect(Fields<Camera>& f) {
-    f.Field("orthographicSize", &Camera::orthographicSize)
+    f.Field("orthographicSize", &Camera::orthographicSize, Range::Positive(Range::WORLD_EXTENT))
         .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("depth", &Camera::depth)
+        .Field("depth", &Camera::depth, Range::Between(-1000, 1000))
         .Field("clearFlags", &Camera::clearFlags)
-        .Field("cullingMask", &Camera::cullingMask)
+        .Field("cullingMask", &Camera::cullingMask, Range::Between(-2147483648.0, 2147483647.0))
         .Field("main", &Camera::isMain);
 }
 
 void Camera::OnEnable() {
     Forget(this);
     enabledCameras().push_back(this);
+    if (World* w = gameObject()->world(); w && !system_) {
+        system_ = &w->Module<RenderSystem>();
+        system_->Register(this);
+    }
     // Scripted taps given in world units go through the main camera, as a player's finger would.
     Input::worldToScreen = [](Vec2 world) {
         const Camera* c = Camera::main();
@@ -42,14 +47,19 @@ void Camera::OnEnable() {
     };
 }
 
-Camera::~Camera() {
+void Camera::Leave() {
     Forget(this);
+    if (system_) system_->Unregister(this);
+    system_ = nullptr;
+}
+Camera::~Camera() {
+    Leave();
 }
 void Camera::OnDisable() {
-    Forget(this);
+    Leave();
 }
 void Camera::OnDestroy() {
-    Forget(this);
+    Leave();
 }
 
 std::vector<Camera*> Camera::allCameras() {

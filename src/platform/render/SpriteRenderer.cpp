@@ -28,7 +28,7 @@ void SpriteRenderer::Reflect(Fields<SpriteRenderer>& f) {
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY)
         .Field("drawMode", &SpriteRenderer::drawMode)
-        .Field("size", &SpriteRenderer::size)
+        .Field("size", &SpriteRenderer::size, Range::NonNegative(Range::WORLD_SIZE))
         .Property<Color>(
             "materialColor", [](const SpriteRenderer& r) { return r.materialColor_; },
             [](SpriteRenderer& r, const Color& c) { r.materialColor_ = c; });
@@ -134,8 +134,7 @@ void SpriteRenderer::Draw(RenderBatch& batch, const RenderView& view) {
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             const int k = base + j * 4 + i;
-            batch.Triangle(k, k + 1, k + 5);
-            batch.Triangle(k, k + 5, k + 4);
+            batch.Quad(k, k + 1, k + 5, k + 4);
         }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Png.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/TempDir.h"
 
 namespace pepper {
 namespace {
@@ -288,7 +290,8 @@ TEST(HeadlessDrawTest, SavedPngReadsBackPixelForPixel) {
     auto device = SdlRenderDevice::CreateHeadless(4, 2);
     const std::vector<uint32_t> px = {0xff0000ffu, 0x00ff00ffu, 0x0000ffffu, 0xffffffffu,
                                       0x102030ffu, 0x808080ffu, 0xffff00ffu, 0x000000ffu};
-    const auto file = std::filesystem::temp_directory_path() / "pepper_render_test" / "round.png";
+    TempDir dir("render");
+    const auto file = dir / "round.png";
     ASSERT_TRUE(SavePng(px, 4, 2, file.string()));
     ASSERT_EQ(ReadPngSize(file.string()), std::make_pair(4, 2));
     auto tex = device->LoadTexture(file.string());
@@ -317,10 +320,10 @@ TEST(HeadlessDrawTest, HeadlessDisplayHasItsSizeNoInputAndWritesScreenshots) {
     EXPECT_EQ(frame.keysDown, std::vector<Key>{Key::Space}) << "a headless display adds nothing";
     display->device().Clear(GREEN);
     display->EndFrame();
-    const auto file = std::filesystem::temp_directory_path() / "pepper_render_test" / "shot.png";
+    TempDir dir("render");
+    const auto file = dir / "shot.png";
     ASSERT_TRUE(display->WritePng(file.string()));
     EXPECT_EQ(ReadPngSize(file.string()), std::make_pair(64, 32));
-    std::filesystem::remove_all(file.parent_path());
     Screen::Set(1280, 720);
 }
 
@@ -357,6 +360,29 @@ TEST(HeadlessDrawTest, WindowedFrameCanBeReadBackAfterItWasShown) {
     display->EndFrame();
     const auto px = display->device().ReadPixels();
     EXPECT_TRUE(Near(PixelAt(px, display->width(), display->width() / 2, display->height() / 2), BLUE));
+    Screen::Set(1280, 720);
+}
+
+TEST(HeadlessDrawTest, WindowKeepsToTheDisplaysRateWhenPresentingDoesNotWait) {
+    // The dummy driver shows nothing and never waits for a refresh, whatever vsync it reports:
+    // frames that take no time must still come no faster than the display's rate.
+    EnvironmentOverride driver("SDL_VIDEODRIVER", "dummy"), renderer("SDL_RENDER_DRIVER", "software");
+    std::string error;
+    auto display = Display::CreateWindowed("test", 80, 60, &error);
+    if (!display) GTEST_SKIP() << "no dummy video driver: " << error;
+    const int rate = display->refreshRate();
+    ASSERT_GT(rate, 0);
+    auto frame = [&] {
+        display->BeginFrame();
+        display->device().Clear(BLUE);
+        display->EndFrame();
+    };
+    for (int i = 0; i < 40; ++i) frame();  // long enough to see that presents do not wait
+    constexpr int FRAMES = 10;
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < FRAMES; ++i) frame();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_GE(seconds, (FRAMES - 1) / static_cast<double>(rate)) << "paced to " << rate << " per second";
     Screen::Set(1280, 720);
 }
 
