@@ -109,7 +109,11 @@ void RegisterGameComponents() {
         if (!p) return nullptr;
         Vec3 pos = p->transform()->position();
         Vec2 v = p->r2D ? p->r2D->velocity() : Vec2{};
-        return {{"position", {pos.x, pos.y}}, {"velocity", {v.x, v.y}}};
+        const float gauge = PowerFeedback::instance ? PowerFeedback::instance->fill() : 0.f;
+        return {{"position", {pos.x, pos.y}},
+                {"velocity", {v.x, v.y}},
+                {"gauge", gauge},
+                {"powerRunning", p->powerRunning}};
     });
     RunTrace::AddSection("tongue", []() -> RunTrace::Json {
         Shoot* s = Shoot::instance;
