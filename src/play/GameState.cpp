@@ -31,6 +31,7 @@
 #include "play/Score.h"
 #include "play/Timer.h"
 #include "player/Camera2D.h"
+#include "player/ArenaElements.h"
 #include "player/Particle.h"
 #include "player/Player.h"
 #include "player/PowerFeedback.h"
@@ -118,6 +119,10 @@ void GameState::Init(int level_, int player_, int scoreMedal_, int timeMedal_, s
         // Spawn points are invisible; they keep working while inactive.
         portal->gameObject()->SetActive(false);
     }
+    // The first explosion must not be the moment its debris' files are read.
+    for (const WaveData& wave : waves)
+        for (const WaveMobData& group : wave.waveDatas)
+            if (const Mob* mob = group.mob ? group.mob->GetComponent<Mob>() : nullptr) Pieces::Warm(mob->pieces.get());
     Start();
 }
 

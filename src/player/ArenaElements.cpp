@@ -141,6 +141,13 @@ Routine Pieces::BlinkOut() {
     Destroy(gameObject());
 }
 
+void Pieces::Warm(const SceneObject* debrisTemplate) {
+    if (!debrisTemplate) return;
+    SceneObject* copy = Instantiate(debrisTemplate);
+    copy->SetActive(false);
+    Destroy(copy);
+}
+
 void Pieces::Reset() {
     StopAllRoutines();
     Destroy(gameObject());

@@ -65,6 +65,9 @@ public:
     void Init(Vec2 velocity);
     /// Destroys the debris at once.
     void Reset() override;
+    /// Makes and drops one copy of a debris template, so the files its pieces use (sprites,
+    /// animations) are loaded before the first explosion rather than during it.
+    static void Warm(const SceneObject* debrisTemplate);
 
     void Awake() override;
 
