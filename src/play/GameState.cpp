@@ -38,6 +38,7 @@
 #include "player/Shoot.h"
 #include "progress/Achievments.h"
 #include "progress/Save.h"
+#include "screens/Tutorial.h"
 
 namespace pepper {
 
@@ -50,6 +51,8 @@ constexpr float OPENING_ZOOM = 20;
 constexpr float OPENING_OVERVIEW = 1;
 constexpr float OPENING_ZOOM_IN = 0.7f;
 constexpr float END_TUTO_WAIT = 1.5f;
+/// The first level's play proper starts at its third wave; the first two are the lessons'.
+constexpr int TUTORIAL_FIRST_WAVE = 2;
 constexpr float RETRY_FLASH = 0.2f;
 constexpr float NEXT_WAVE_WAIT = 0.8f;
 constexpr float GAME_OVER_COMBO_DELAY = 0.1f;
@@ -88,9 +91,8 @@ bool GameState::levelComplete() const {
     return !infiniteMode && currentWave == static_cast<int>(waves.size()) && currentMobs.empty();
 }
 
-// The lessons come with the tutorial; until then no lesson ever shows.
 bool GameState::tutoDisplay() const {
-    return false;
+    return tuto && Tutorial::instance && Tutorial::instance->state < 3;
 }
 
 std::string GameState::GetLevelName(int level) {
@@ -151,8 +153,9 @@ Routine GameState::StartGame() {
         else
             banner->Init(static_cast<int>(waves.size()));
     }
-    // The lesson states come with the tutorial; until then a lesson is never just finished.
-    const bool endTuto = false;
+    Tutorial* tutorial = tuto ? Tutorial::instance : nullptr;
+    const bool endTuto = tutorial && tutorial->state == 3;
+    bool intro = true;
     if (!retry && !endTuto) {
         if (Camera2D::instance) {
             Camera2D::instance->UpdateOverride(true);
@@ -161,16 +164,41 @@ Routine GameState::StartGame() {
         co_await Seconds(OPENING_OVERVIEW);
         if (Camera2D::instance) Camera2D::instance->UpdateOverride(false);
         co_await Seconds(OPENING_ZOOM_IN);
-        // The intro banner and its sound play here with the loading screens.
-        DisplayUI();
     } else if (endTuto) {
+        tutorial->state = 4;
         co_await Seconds(END_TUTO_WAIT);
-        DisplayUI();
     } else {
-        DisplayUI();
+        if (!tutorial || tutorial->state == 4) DisplayUI();
         if (Player::instance) co_await Player::instance->Spawn();
+        intro = false;
+    }
+    if (intro && !(tutorial && !endTuto)) {
+        // The intro banner and its sound (uiBananaIntro) play here with the loading screens.
+        DisplayUI();
     }
     if (Player::instance) Player::instance->StartMove();
+    if (tutorial) {
+        switch (tutorial->state) {
+            case 0:
+                co_await tutorial->DisplayMoveTuto();
+                Restart(true, true);
+                co_return;
+            case 1:
+                Next(false);
+                co_await tutorial->DisplayKillBananaTuto();
+                Restart(true, true);
+                co_return;
+            case 2:
+                currentWave = 1;
+                Next(true);
+                co_await tutorial->DisplayPowerTuto();
+                Restart(true, true);
+                co_return;
+            default:
+                currentWave = TUTORIAL_FIRST_WAVE;
+                break;
+        }
+    }
     if (Player::instance) Player::instance->UpdateInteractivity(true);
     Next(false);
 }
@@ -478,7 +506,7 @@ void GameState::Restart(bool flash, bool tutoMode) {
     Level::instance->StartRoutine(DoRestart(flash, tutoMode));
 }
 
-Routine GameState::DoRestart(bool flash, bool /*tutoMode*/) {
+Routine GameState::DoRestart(bool flash, bool tutoMode) {
     if (flash) co_await Seconds(RETRY_FLASH);  // the retry flash shows here with the pause screen
     retry = true;
     ResetStreakParameter();
@@ -487,8 +515,13 @@ Routine GameState::DoRestart(bool flash, bool /*tutoMode*/) {
     if (MobsLeft::instance) MobsLeft::instance->Reset();
     if (CurrentWave::instance) CurrentWave::instance->Hide();
     if (PowerFeedback::instance) PowerFeedback::instance->Reset();
-    // The pause screen, the reward panel, the victory screen and the tutorial reset here as they
-    // are built.
+    if (Tutorial* tutorial = Tutorial::instance) {
+        if (tutoMode)
+            tutorial->ResetTuto();
+        else
+            tutorial->Reset();
+    }
+    // The pause screen, the reward panel and the victory screen reset here as they are built.
     CleanUp();
     // The last punch's guard gives the camera its follow and zoom settings back when the
     // character's routines stop. That must come before the camera's reset, which starts the follow

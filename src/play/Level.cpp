@@ -95,7 +95,7 @@ Vec3 Level::StartPosition(Vec3 from, float playerRadius) {
 
 void Level::Start() {
     // The analytics client holds its traffic here while a level runs, once it exists.
-    Instantiate("Prefabs/HUD", false);
+    SceneObject* hud = Instantiate("Prefabs/HUD", false);
 
     const std::string& scene = World::Current()->scenes().activeSceneName();
     int levelNumber = DEVELOPMENT_LEVEL;
@@ -107,7 +107,11 @@ void Level::Start() {
             return;
         }
     }
-    // The tutorial overlay joins the HUD here on level 1 once the tutorial exists.
+    if (levelNumber == TUTORIAL_LEVEL) {
+        // Drawn over the HUD, as its last child.
+        SceneObject* tutorial = Instantiate("Prefabs/Tutorial", false);
+        tutorial->transform()->SetParent(hud->transform(), false);
+    }
 
     Instantiate("Prefabs/Feedback", true);
 

@@ -4,6 +4,7 @@
 #include "player/ArenaElements.h"
 #include "player/Particle.h"
 #include "player/PowerFeedback.h"
+#include "screens/Tutorial.h"
 
 namespace pepper {
 
@@ -25,6 +26,7 @@ void RegisterPlayerPowerComponents() {
     Register<GyroscopeGravity>();
     Register<InfiniteSpike>();
     Register<InfiniteWarning>();
+    Register<Tutorial>();
 }
 
 }  // namespace pepper
