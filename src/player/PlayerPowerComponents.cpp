@@ -2,6 +2,7 @@
 
 #include "platform/core/Fields.h"
 #include "player/ArenaElements.h"
+#include "player/GameplayTweaker.h"
 #include "player/Particle.h"
 #include "player/PowerFeedback.h"
 #include "screens/Tutorial.h"
@@ -27,6 +28,7 @@ void RegisterPlayerPowerComponents() {
     Register<InfiniteSpike>();
     Register<InfiniteWarning>();
     Register<Tutorial>();
+    Register<GameplayTweaker>();
 }
 
 }  // namespace pepper

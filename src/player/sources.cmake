@@ -1,6 +1,7 @@
 list(APPEND GAME_SOURCES
   ${HERE}/ArenaElements.cpp
   ${HERE}/Camera2D.cpp
+  ${HERE}/GameplayTweaker.cpp
   ${HERE}/Particle.cpp
   ${HERE}/Player.cpp
   ${HERE}/PlayerEventReceiver.cpp

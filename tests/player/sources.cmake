@@ -1,6 +1,7 @@
 list(APPEND TEST_SOURCES
   ${HERE}/ArenaElementsTest.cpp
   ${HERE}/Camera2DTest.cpp
+  ${HERE}/GameplayTweakerTest.cpp
   ${HERE}/PlayerTest.cpp
   ${HERE}/PowerFeedbackTest.cpp
   ${HERE}/PowersTest.cpp

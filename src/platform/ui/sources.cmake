@@ -10,6 +10,7 @@ list(APPEND PLATFORM_SOURCES
   ${HERE}/GridLayoutGroup.cpp
   ${HERE}/Image.cpp
   ${HERE}/ImGuiOverlay.cpp
+  ${HERE}/ImmediateUi.cpp
   ${HERE}/Mask.cpp
   ${HERE}/Outline.cpp
   ${HERE}/PageDots.cpp
