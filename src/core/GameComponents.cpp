@@ -3,11 +3,19 @@
 #include <filesystem>
 
 #include "core/PepperSnapMain.h"
+#include "fx/BigSpeedlines.h"
+#include "fx/BlackLines.h"
+#include "fx/GlobalAlpha.h"
+#include "fx/GlobalColor.h"
+#include "fx/GlobalHeight.h"
+#include "fx/Parallax.h"
+#include "fx/ScreenFlash.h"
+#include "fx/Speedlines.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "play/GameState.h"
 #include "play/Level.h"
 #include "player/Camera2D.h"
@@ -24,6 +32,14 @@ void RegisterGameComponents() {
     Register<PlayerEventReceiver>();
     Register<Shoot>();
     Register<Camera2D>();
+    Register<ScreenFlash>();
+    Register<Speedlines>();
+    Register<BigSpeedlines>();
+    Register<BlackLines>();
+    Register<GlobalAlpha>();
+    Register<GlobalColor>();
+    Register<GlobalHeight>();
+    Register<Parallax>();
 
     // What a headless run's report says about the character and its tongue.
     RunReport::AddSection("player", []() -> nlohmann::json {
@@ -46,6 +62,8 @@ void RegisterGameComponents() {
     });
 }
 
-void LoadProjectSettings() { LoadPhysicsSettings(); }
+void LoadProjectSettings() {
+    LoadPhysicsSettings();
+}
 
 }  // namespace pepper

@@ -1,0 +1,4 @@
+list(APPEND TEST_SOURCES
+  ${HERE}/ParallaxTest.cpp
+  ${HERE}/ScreenEffectsTest.cpp
+)
