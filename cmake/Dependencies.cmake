@@ -12,6 +12,8 @@ find_package(benchmark REQUIRED)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
 # Headers the game may see through the engine layer (value types only).
 add_library(pepper_deps_public INTERFACE)
@@ -20,4 +22,5 @@ target_link_libraries(pepper_deps_public INTERFACE nlohmann_json::nlohmann_json 
 # Backends: only src/platform links these.
 add_library(pepper_deps_private INTERFACE)
 target_link_libraries(pepper_deps_private INTERFACE SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF
-                      PkgConfig::IMGUI box2d::box2d spdlog::spdlog SQLite::SQLite3)
+                      PkgConfig::IMGUI box2d::box2d spdlog::spdlog SQLite::SQLite3
+                      PkgConfig::OPENAL PkgConfig::SNDFILE)

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libbox2d-dev libopenal-dev libsqlite3-dev libspdlog-dev nlohmann-json3-dev
+  libbox2d-dev libopenal-dev libsndfile1-dev libsqlite3-dev libspdlog-dev nlohmann-json3-dev
   libimgui-dev libcurl4-openssl-dev zlib1g-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin xvfb xauth python3

@@ -1,0 +1,1 @@
+list(APPEND TEST_SOURCES ${HERE}/AudioSystemTest.cpp ${HERE}/AudioBankTest.cpp ${HERE}/AudioLoopbackTest.cpp)
