@@ -37,6 +37,8 @@ const char* CommandLine::Usage() {
            "  --report FILE      write a JSON summary of the run at exit\n"
            "  --screenshot FILE  write a PNG of frame --at (default: the last frame)\n"
            "  --at FRAME         the frame --screenshot captures\n"
+           "  --audio-out FILE   write the run's sound mix to FILE (16-bit stereo WAV) instead of\n"
+           "                     playing it\n"
            "  --dev              development run: a scene not named level... plays as level 2\n"
            "  --help             show this text\n";
 }
@@ -93,6 +95,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 !ParseNumber(v->substr(x + 1), c.height) || c.width < 16 || c.height < 16 || c.width > 8192 ||
                 c.height > 8192)
                 return bad(*v);
+        } else if (a == "--audio-out") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            c.audioOutFile = *v;
         } else if (a == "--input" || a == "--report" || a == "--screenshot") {
             auto v = value();
             if (!v) return std::nullopt;

@@ -19,6 +19,7 @@ struct CommandLine {
     std::string inputFile;
     std::string reportFile;
     std::string screenshotFile;
+    std::string audioOutFile;
     std::optional<long long> screenshotAt;
     bool development = false;
     bool help = false;

@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "core/GameComponents.h"
 #include "platform/Platform.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/core/Application.h"
 #include "platform/core/Assets.h"
 #include "platform/core/ContentError.h"
@@ -77,6 +78,7 @@ int Run(const CommandLine& cl) {
     LoadProjectSettings();
 
     World world;
+    auto audio = AudioModule::Start(world, cl.headless, cl.audioOutFile, cl.seed);
     std::unique_ptr<ScriptedInput> script;
     if (!cl.inputFile.empty()) script = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(cl.inputFile));
 

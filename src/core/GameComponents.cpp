@@ -22,6 +22,7 @@
 #include "player/Player.h"
 #include "player/PlayerEventReceiver.h"
 #include "player/Shoot.h"
+#include "progress/Save.h"
 
 namespace pepper {
 
@@ -59,6 +60,15 @@ void RegisterGameComponents() {
     RunReport::AddSection("run", []() -> nlohmann::json {
         if (!GameState::exists()) return nullptr;
         return {{"starts", GameState::instance()->starts}, {"retry", GameState::retry}};
+    });
+    // What the run left in the player's progress.
+    RunReport::AddSection("save", []() -> nlohmann::json {
+        if (!Save::exists()) return nullptr;
+        const Save* save = Save::instance();
+        return {{"levels", save->GetLevelCompletedCount()},
+                {"medals", save->GetMedalCount()},
+                {"characters", save->data.availablePlayers},
+                {"endless", save->IsInfiniteLevelAvailable()}};
     });
 }
 

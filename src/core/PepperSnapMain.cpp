@@ -3,6 +3,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "progress/Save.h"
 
 namespace pepper {
 
@@ -29,9 +30,11 @@ void PepperSnapMain::Initialize() {
     s.defaultFixedDeltaTime = Time::fixedDeltaTime();
     s.defaultTimeScale = Time::timeScale();
     Time::SetTargetFrameRate(TARGET_FRAME_RATE);
-    // The save, the analytics client, remote settings, install attribution and the age question
-    // join the start-up here as they are built.
+    // Marked first: the save's start-up may ask for the time scale, which initialises on use.
     s.initialized = true;
+    Save::Init();
+    // The analytics client, remote settings, install attribution and the age question join the
+    // start-up here as they are built.
 }
 
 float PepperSnapMain::timeScale() {

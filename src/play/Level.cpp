@@ -18,6 +18,7 @@
 #include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/Shoot.h"
+#include "progress/Save.h"
 
 namespace pepper {
 
@@ -25,6 +26,7 @@ Level* Level::instance = nullptr;
 
 namespace {
 constexpr int DEVELOPMENT_LEVEL = 2;
+constexpr int TUTORIAL_LEVEL = 1;
 const char* const SHARED_PARTICLES[] = {"hitWall", "powerReady", "finish", "portal"};
 }  // namespace
 
@@ -120,8 +122,8 @@ void Level::Start() {
         Log::Warning("The level has no placeholder camera; the character starts at the origin");
     }
 
-    // The save's preferred character joins here; until then the first character plays.
-    const int characterIndex = 0;
+    // The tutorial always teaches with the first character.
+    const int characterIndex = levelNumber == TUTORIAL_LEVEL ? 0 : Save::instance()->GetPreferredPlayer();
     SceneObject* playerObject = Instantiate("Prefabs/Player/PepperSnap" + std::to_string(characterIndex), true);
     Player* player = playerObject->GetComponent<Player>();
     Vec3 start = StartPosition(cameraPosition, player ? player->Radius() : 0.f);

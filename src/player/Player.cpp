@@ -30,6 +30,7 @@
 #include "play/Level.h"
 #include "player/Camera2D.h"
 #include "player/Shoot.h"
+#include "progress/Save.h"
 #include "util/VectorExtensions.h"
 
 namespace pepper {
@@ -279,8 +280,7 @@ Routine Player::LastPunchRoutine(LastType type) {
     allowLastPunch = false;
     if (shoot) shoot->Stop();  // "Connected" keeps its value
 
-    // The second variant needs the attack-skin reward of the save; until then it is never owned.
-    const bool hasExtraIllustration = false;
+    const bool hasExtraIllustration = Save::instance()->HasExtraIllustration(id, type);
     const int variant = hasExtraIllustration && Random::value() > 0.5f ? 2 : 1;
     static const char* const NAMES[] = {"Kick", "Punch", "Keke"};
     if (animator)

@@ -11,4 +11,8 @@ namespace pepper {
 /// Uses the process's time zone (TZ).
 std::string ToTalloString(std::chrono::system_clock::time_point date);
 
+/// The same with seven fractional-second digits: 2019-03-04T10:11:12.1234567+01:00 (the form in
+/// which queued achievements keep their date).
+std::string ToRoundTripString(std::chrono::system_clock::time_point date);
+
 }  // namespace pepper

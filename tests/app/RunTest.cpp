@@ -56,6 +56,15 @@ TEST_F(RunTest, SandboxPlaysHeadlessAndReportsTheRun) {
     EXPECT_TRUE(std::filesystem::exists(Path("data/peppersnap.log"))) << "the log goes to the data directory";
 }
 
+TEST_F(RunTest, AudioOutWritesTheRunsMixAsAWavFileOfTheRunsLength) {
+    Result r = RunGame(Common() + " --scene Sandbox --frames 150 --audio-out " + Path("mix.wav"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    if (r.output.find("without sound") != std::string::npos) GTEST_SKIP() << "no OpenAL loopback device here";
+    // 16-bit stereo at 48 kHz: 2.5 s of frames after the 44-byte header.
+    const double frames = (static_cast<double>(std::filesystem::file_size(Path("mix.wav"))) - 44) / 4;
+    EXPECT_NEAR(frames, 150 * 800, 1);
+}
+
 TEST_F(RunTest, BadContentAndBadArgumentsEndTheRunWithAMessage) {
     auto write = [&](const std::string& name, const std::string& text) {
         std::ofstream(Path(name)) << text;

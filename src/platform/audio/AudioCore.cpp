@@ -212,6 +212,7 @@ void Core::LoadFiles(const std::vector<std::filesystem::path>& files) {
         for (auto& e : bank.events) {
             EventData data;
             data.bus = busIndex.at(e.busPath);
+            double shortestLayer = 1e300;
             for (const auto& layer : e.layers) {
                 std::vector<int> indices;
                 double longest = 0;
@@ -222,7 +223,12 @@ void Core::LoadFiles(const std::vector<std::filesystem::path>& files) {
                 }
                 data.layerClips.push_back(std::move(indices));
                 data.length = std::max(data.length, longest);
+                shortestLayer = std::min(shortestLayer, longest);
             }
+            // Stems of different lengths drift apart as they loop: worth knowing, not worth a silent game.
+            if (e.layers.size() > 1 && data.length - shortestLayer > 0.01)
+                Log::Warning("{}: at {}: layers of different lengths ({:.3f} s and {:.3f} s) drift apart",
+                             e.bank, PointerTo({"events", e.path, "layers"}), shortestLayer, data.length);
             data.desc = std::move(e);
             eventIndex[data.desc.path] = static_cast<int>(events.size());
             events.push_back(std::move(data));

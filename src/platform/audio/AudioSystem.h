@@ -45,7 +45,8 @@ struct AudioSettings {
 /// - A bank that is malformed, has an unknown key, a wrong type or an out-of-range number, names a
 ///   missing file or an unknown bus, or defines a bus/VCA/snapshot/event another bank defined: the
 ///   load throws ContentError naming the bank file and the place (a JSON pointer such as
-///   /events/event:~1UI~1Uis_Combo/volume). A failed load adds nothing of that bank.
+///   /events/event:~1UI~1Uis_Combo/volume). A failed load adds nothing (LoadBanks: nothing of the
+///   folder). Layers of one event whose lengths differ by more than 10 ms are only a warning.
 /// - An audio file that cannot be decoded at load: ContentError naming the bank, the place and the file.
 /// - CreateInstance with a path no bank defines: a warning logged once per path and an invalid
 ///   instance (every call on it does nothing, so nothing plays).
@@ -88,7 +89,7 @@ public:
     Vca GetVca(std::string_view path);
 
     /// The listener (the main camera). Distances are measured in 3D; a 2D game passes z = 0 for the
-    /// listener and its sounds.
+    /// listener and its sounds. Velocities are kept but the mix applies no Doppler shift.
     void SetListener(Vec3 position, Vec3 velocity = {});
     Vec3 ListenerPosition() const;
 

@@ -77,7 +77,7 @@ struct AudioVoiceInfo {
     PlaybackState state = PlaybackState::Stopped;
     /// Final gain of the instance before distance: event volume × variation × parameter curves ×
     /// fade × bus chain (bus volumes, snapshot factors, VCA volumes). Layers multiply their own gain
-    /// on top (see layerGains).
+    /// on top (see layerGains). For a snapshot: how far it is blended in, 0 to 1.
     float gain = 0.f;
     /// Distance attenuation applied to a spatial event (1 for a non-spatial one): linear from 1 at
     /// minDistance to 0 at maxDistance from the listener.

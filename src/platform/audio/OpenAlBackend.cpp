@@ -4,7 +4,11 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace pepper::audio_detail {
@@ -32,9 +36,41 @@ void PutLe(std::ofstream& out, uint32_t v, int bytes) {
 }
 }  // namespace
 
+namespace {
+/// Without a sound card, the system's audio libraries write a screenful of their own errors while
+/// OpenAL probes; our one warning says it better. Standard error is quiet only for the probe, at
+/// start-up, and not at all when ALSOFT_LOGLEVEL asks for OpenAL's own diagnostics.
+class QuietStderr {
+public:
+    QuietStderr() {
+        if (std::getenv("ALSOFT_LOGLEVEL")) return;
+        saved = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY);
+        if (saved < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) {
+            if (saved >= 0) close(saved);
+            saved = -1;
+        }
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved < 0) return;
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved = -1;
+};
+}  // namespace
+
 std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(std::string& error) {
     std::unique_ptr<OpenAlBackend> b(new OpenAlBackend());
-    b->device = alcOpenDevice(nullptr);
+    {
+        QuietStderr quiet;
+        b->device = alcOpenDevice(nullptr);
+    }
     if (!b->device) {
         error = "no audio output device could be opened";
         return nullptr;

@@ -65,7 +65,9 @@ const BadBank BAD_BANKS[] = {
      "must start with \"event:/\""},
 };
 
-void PrintTo(const BadBank& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadBank& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AudioBankErrorTest : public ::testing::TestWithParam<BadBank> {};
 

@@ -1,1 +1,2 @@
-list(APPEND TEST_SOURCES ${HERE}/AudioSystemTest.cpp ${HERE}/AudioBankTest.cpp ${HERE}/AudioLoopbackTest.cpp)
+list(APPEND TEST_SOURCES ${HERE}/AudioSystemTest.cpp ${HERE}/AudioBankTest.cpp ${HERE}/AudioLoopbackTest.cpp
+     ${HERE}/AudioModuleTest.cpp)

@@ -1,0 +1,4 @@
+list(APPEND GAME_SOURCES
+  ${HERE}/Achievments.cpp
+  ${HERE}/Save.cpp
+)
