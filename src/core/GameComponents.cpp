@@ -18,6 +18,8 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "play/GameState.h"
 #include "play/Level.h"
+#include "play/MobPortal.h"
+#include "play/Portal.h"
 #include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/PlayerEventReceiver.h"
@@ -33,6 +35,8 @@ void RegisterGameComponents() {
     Register<PlayerEventReceiver>();
     Register<Shoot>();
     Register<Camera2D>();
+    Register<MobPortal>();
+    Register<Portal>();
     Register<ScreenFlash>();
     Register<Speedlines>();
     Register<BigSpeedlines>();

@@ -1,0 +1,24 @@
+#include "play/MobPortal.h"
+
+#include <algorithm>
+
+#include "platform/core/Fields.h"
+#include "platform/core/SceneObject.h"
+
+namespace pepper {
+
+void MobPortal::Reflect(Fields<MobPortal>& f) {
+    f.Field("flying", &MobPortal::flying).Field("unusedForWaves", &MobPortal::unusedForWaves);
+}
+
+bool MobPortal::IsUsedFor(int wave) const {
+    return std::find(unusedForWaves.begin(), unusedForWaves.end(), wave) == unusedForWaves.end();
+}
+
+void MobPortal::Spawn(SceneObject* mob) {
+    if (!mob) return;
+    mob->SetActive(true);
+    // The spawn sound (bananaSpawn, placed here) joins with the game's audio.
+}
+
+}  // namespace pepper
