@@ -1,1 +1,1 @@
-list(APPEND TEST_SOURCES ${HERE}/PlayerAnimationContentTest.cpp)
+list(APPEND TEST_SOURCES ${HERE}/AudioContentTest.cpp ${HERE}/PlayerAnimationContentTest.cpp)
