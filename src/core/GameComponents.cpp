@@ -8,9 +8,12 @@
 #include "fx/GlobalAlpha.h"
 #include "fx/GlobalColor.h"
 #include "fx/GlobalHeight.h"
+#include "fx/OneShotEventEmitter.h"
 #include "fx/Parallax.h"
 #include "fx/ScreenFlash.h"
+#include "fx/SoundManager.h"
 #include "fx/Speedlines.h"
+#include "fx/UISoundPlayer.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
@@ -45,6 +48,9 @@ void RegisterGameComponents() {
     Register<GlobalColor>();
     Register<GlobalHeight>();
     Register<Parallax>();
+    Register<OneShotEventEmitter>();
+    Register<SoundManager>();
+    Register<UISoundPlayer>();
 
     // What a headless run's report says about the character and its tongue.
     RunReport::AddSection("player", []() -> nlohmann::json {

@@ -1,5 +1,6 @@
 #include "fx/BlackLines.h"
 
+#include "fx/AudioUtils.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 
@@ -24,7 +25,7 @@ void BlackLines::Begin() {
 
 void BlackLines::End(bool sound) {
     if (animator) animator->SetTrigger("End");
-    (void)sound;
+    if (sound) AudioUtils::Play(Sounds::uiPannelOpen, false);
 }
 
 }  // namespace pepper
