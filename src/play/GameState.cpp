@@ -4,6 +4,10 @@
 
 #include "core/PepperSnapMain.h"
 #include "enemies/Resetable.h"
+#include "fx/AudioUtils.h"
+#include "fx/ScreenFlash.h"
+#include "fx/SoundManager.h"
+#include "fx/Speedlines.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -35,7 +39,9 @@ GameState* GameState::instance() {
     return slot().get();
 }
 
-bool GameState::exists() { return slot() != nullptr; }
+bool GameState::exists() {
+    return slot() != nullptr;
+}
 
 RoutineHandle GameState::StartRoutine(Routine routine) {
     if (!Camera2D::instance) return {};
@@ -49,7 +55,7 @@ std::string GameState::GetLevelName(int level) {
 }
 
 void GameState::Init(int level_, int player_, int scoreMedal_, int timeMedal_, std::vector<WaveData> waves_,
-                     const std::string& music_, Vec3 startPosition_) {
+                     Sounds music_, Vec3 startPosition_) {
     infiniteMode = level_ == 0;
     music = music_;
     player = player_;
@@ -72,7 +78,14 @@ void GameState::Start() {
     currentFires.clear();
     if (Player::instance) Player::instance->transform()->SetPosition({startPosition.x, startPosition.y, 0});
     if (Camera2D::instance) Camera2D::instance->position = startPosition;
-    // The level-start event, the level music and its mixes join here with analytics and audio.
+    // The level-start event joins here with analytics.
+    // A restart keeps the music going without a break.
+    if (!retry) {
+        musicLevel.Stop(StopMode::AllowFadeOut);
+        musicLevel.Release();
+        musicLevel = AudioUtils::Play(music, false);
+    }
+    SwitchOffMixes(SoundManager::instance());
     StartRoutine(StartGame());
 }
 
@@ -107,6 +120,9 @@ void GameState::Restart(bool flash, bool tutoMode) {
 Routine GameState::DoRestart(bool flash, bool /*tutoMode*/) {
     if (flash) co_await Seconds(RETRY_FLASH);  // the retry flash shows here with the pause screen
     retry = true;
+    musicLevel.SetParameter("state", 0);
+    if (Speedlines::instance) Speedlines::instance->gameObject()->SetActive(false);
+    if (ScreenFlash::instance) ScreenFlash::instance->gameObject()->SetActive(false);
     // HUD, pause, power gauge, victory and tutorial resets join here as they are built.
     CleanUp();
     if (Camera2D::instance) Camera2D::instance->Reset();
@@ -129,8 +145,22 @@ void GameState::CleanUp() {
         if (auto* r = dynamic_cast<Resetable*>(c)) r->Reset();
 }
 
+void GameState::SwitchOffMixes(SoundManager* sounds) {
+    if (sounds) {
+        sounds->SetLastPunchMix(false);
+        sounds->SetUiMix(false);
+        sounds->SetPowerNinjaMix(false);
+        sounds->SetPowerPaintballMix(false);
+    }
+}
+
 void GameState::Destroy() {
-    // The sound mixes and the level music are released here once audio exists.
+    if (slot()) {
+        // The level is going (perhaps with the whole world): make no manager now.
+        SwitchOffMixes(SoundManager::existing());
+        slot()->musicLevel.Stop(StopMode::AllowFadeOut);
+        slot()->musicLevel.Release();
+    }
     slot().reset();
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "fx/Sounds.h"
+#include "platform/audio/EventInstance.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -15,6 +17,7 @@
 namespace pepper {
 
 class SceneObject;
+class SoundManager;
 
 class GameState {
 public:
@@ -46,15 +49,17 @@ public:
     int player = 0;
     float maxComboTime = 0;
     bool infiniteMode = false;
-    std::string music;
+    Sounds music = Sounds::musicLv01;
+    /// The playing level music (its parameter "state" follows the streak).
+    EventInstance musicLevel;
     Vec3 startPosition;
     int currentWave = 0;
     int lastIndex = -1;
     /// Number of passes through Start (the first start and each restart).
     int starts = 0;
 
-    void Init(int level, int player, int scoreMedal, int timeMedal, std::vector<WaveData> waves,
-              const std::string& music, Vec3 startPosition);
+    void Init(int level, int player, int scoreMedal, int timeMedal, std::vector<WaveData> waves, Sounds music,
+              Vec3 startPosition);
     /// True when exactly one mob of the wave is left.
     bool LastOne() const { return currentMobs.size() == 1; }
     /// Restarts the run in place (on the level component).
@@ -74,6 +79,9 @@ public:
 
 private:
     void Start();
+    /// The last-punch, interface, ninja and paintball mixes of `sounds` off (a run starts or the
+    /// level goes).
+    static void SwitchOffMixes(SoundManager* sounds);
     Routine StartGame();
     Routine DoRestart(bool flash, bool tutoMode);
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "fx/SoundFields.h"
 #include "platform/core/Application.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Layers.h"
@@ -124,7 +125,8 @@ void Level::Start() {
 
     // The tutorial always teaches with the first character.
     const int characterIndex = levelNumber == TUTORIAL_LEVEL ? 0 : Save::instance()->GetPreferredPlayer();
-    SceneObject* playerObject = Instantiate("Prefabs/Player/PepperSnap" + std::to_string(characterIndex), true);
+    SceneObject* playerObject =
+        Instantiate("Prefabs/Player/PepperSnap" + std::to_string(characterIndex), true);
     Player* player = playerObject->GetComponent<Player>();
     Vec3 start = StartPosition(cameraPosition, player ? player->Radius() : 0.f);
 

@@ -27,7 +27,8 @@ public:
           "buses": {"bus:/SFX": {}, "bus:/Music": {}},
           "vcas": {"vca:/sfx": {"buses": ["bus:/SFX"]}, "vca:/music": {"buses": ["bus:/Music"]}},
           "snapshots": {"snapshot:/LastPunch": {"fadeIn": 0.1, "fadeOut": 0.2,
-                                                "buses": {"bus:/Music": {"volume": 0.25}}}},
+                                                "buses": {"bus:/Music": {"volume": 0.25}}},
+                        "snapshot:/UIs": {"buses": {"bus:/SFX": {"volume": 0.5}}}},
           "events": {
             "event:/Player/_generic/playerHitWall": {"sources": ["tone.wav"], "spatial": true, "fadeOut": 0.1,
               "parameters": {"velocity": {"min": 0, "max": 1, "volume": [[0, 0.3], [1, 1]]}}},
@@ -36,7 +37,9 @@ public:
               "parameters": {"combo": {"min": 0, "max": 20}, "velocity": {"min": 0, "max": 1}}},
             "event:/UI/Uis_BtnHome": {"sources": ["tone.wav"], "bus": "bus:/SFX"},
             "event:/Music/PS_MUS00": {"sources": ["loop.wav"], "bus": "bus:/Music", "loop": true,
-              "parameters": {"menu": {"min": 0, "max": 1}}}
+              "parameters": {"menu": {"min": 0, "max": 1}}},
+            "event:/Music/PS_MUS01": {"sources": ["loop.wav"], "bus": "bus:/Music", "loop": true,
+              "parameters": {"state": {"min": 0, "max": 3}}}
           }})");
         AudioSettings settings;
         settings.fileRoots = {dir.path};
