@@ -176,6 +176,27 @@ void BM_AudioFrame72Sounds_Loopback(benchmark::State& state) {
 BENCHMARK(BM_AudioFrame72Sounds_Null)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AudioFrame72Sounds_Loopback)->Unit(benchmark::kMicrosecond);
 
+/// What a busy frame of play asks for: 16 placed one-shots created, set, started and released
+/// (the game's Play), on top of the update of what already sounds.
+void BM_AudioPlay16OneShotsPerFrame(benchmark::State& state) {
+    auto audio = OpenGenerated(AudioDeviceKind::Null, {});
+    int n = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 16; ++i, ++n) {
+            EventInstance e = audio->CreateInstance("event:/Bench/effect" + std::to_string(n % 146));
+            e.SetParameter("velocity", 0.5f);
+            e.Set3DAttributes({static_cast<float>(i), 0, 0});
+            e.Start();
+            e.Release();
+        }
+        audio->Update(FRAME);
+        // The bench's effects loop: stop them all now and then so the count stays bounded.
+        if (audio->InstanceCount() > 256) audio->StopAll(StopMode::Immediate);
+    }
+    state.counters["instances"] = static_cast<double>(audio->InstanceCount());
+}
+BENCHMARK(BM_AudioPlay16OneShotsPerFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace pepper
 

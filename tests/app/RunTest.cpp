@@ -57,12 +57,15 @@ TEST_F(RunTest, SandboxPlaysHeadlessAndReportsTheRun) {
 }
 
 TEST_F(RunTest, AudioOutWritesTheRunsMixAsAWavFileOfTheRunsLength) {
-    Result r = RunGame(Common() + " --scene Sandbox --frames 150 --audio-out " + Path("mix.wav"));
+    Result r = RunGame(Common() + " --scene Sandbox --frames 150 --audio-out " + Path("mix.wav") + " --report " +
+                       Path("report.json"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     if (r.output.find("without sound") != std::string::npos) GTEST_SKIP() << "no OpenAL loopback device here";
     // 16-bit stereo at 48 kHz: 2.5 s of frames after the 44-byte header.
     const double frames = (static_cast<double>(std::filesystem::file_size(Path("mix.wav"))) - 44) / 4;
     EXPECT_NEAR(frames, 150 * 800, 1);
+    auto report = nlohmann::json::parse(std::ifstream(Path("report.json")));
+    EXPECT_EQ(report["audio"]["device"], "loopback");
 }
 
 TEST_F(RunTest, BadContentAndBadArgumentsEndTheRunWithAMessage) {

@@ -74,12 +74,15 @@ std::filesystem::path Core::Resolve(const std::string& relative, std::string& er
         std::error_code ec;
         if (!std::filesystem::is_regular_file(candidate, ec)) continue;
         if (clipIndex.count(candidate)) return candidate;
+        if (pendingInfo.count(candidate)) return candidate;
         SoundFileInfo info;
         std::string why;
         if (!ReadSoundFileInfo(candidate, info, why)) {
             error = "cannot read '" + relative + "': " + why;
             return {};
         }
+        pendingInfo[candidate] = info;
+        pendingNames[candidate] = relative;
         return candidate;
     }
     error = "missing file '" + relative + "'";
@@ -89,6 +92,8 @@ std::filesystem::path Core::Resolve(const std::string& relative, std::string& er
 void Core::LoadFiles(const std::vector<std::filesystem::path>& files) {
     // Every bank is read and checked against the others before any of them is added, so a bad one
     // adds nothing.
+    pendingInfo.clear();
+    pendingNames.clear();
     std::vector<BankContent> banks;
     for (const auto& file : files) {
         std::string name = BankName(file);
@@ -163,9 +168,10 @@ void Core::LoadFiles(const std::vector<std::filesystem::path>& files) {
                     ClipData clip;
                     clip.file = file;
                     clip.stream = e.stream;
+                    clip.info = pendingInfo.at(file);
+                    clip.name = pendingNames.at(file);
                     std::string error;
-                    if (!ReadSoundFileInfo(file, clip.info, error) ||
-                        (backend && !clip.stream && !backend->Prepare(clip, error))) {
+                    if (backend && !clip.stream && !backend->Prepare(clip, error)) {
                         for (auto& c : newClips)
                             if (backend) backend->Unprepare(c);
                         throw ContentError(bank.bank, PointerTo({"events", e.path}),
@@ -293,16 +299,14 @@ void Core::EndSound(InstanceData& inst, bool fadedOut) {
 }
 
 void Core::Start(InstanceData& inst) {
-    const bool wasStopping = inst.state == PlaybackState::Stopping;
+    // A snapshot keeps how far it is blended in: started again while on (the mix asked for twice) it
+    // stays on, and while fading out it blends back in from where it is.
     if (inst.state != PlaybackState::Stopped) EndSound(inst, false);
     inst.state = PlaybackState::Starting;
     inst.pendingStart = true;
     inst.fade = 1.f;
     inst.order = nextOrder++;
-    if (inst.snapshot >= 0) {
-        // A snapshot started again while fading out blends back in from where it is.
-        if (!wasStopping) inst.intensity = 0.f;
-    } else {
+    if (inst.snapshot < 0) {
         const EventData& e = events[static_cast<size_t>(inst.event)];
         inst.clips.clear();
         for (const auto& layer : e.layerClips) {
@@ -319,23 +323,8 @@ void Core::Start(InstanceData& inst) {
     record.instance = inst.id;
     record.path = inst.snapshot >= 0 ? snapshots[static_cast<size_t>(inst.snapshot)].desc.path
                                      : events[static_cast<size_t>(inst.event)].desc.path;
-    if (inst.event >= 0) {
-        record.sources.clear();
-        for (int c : inst.clips) {
-            // Shown relative to its audio root, as the bank names it.
-            const auto& file = clips[static_cast<size_t>(c)].file;
-            std::string shown = file.generic_string();
-            for (const auto& root : Roots()) {
-                std::error_code ec;
-                auto rel = std::filesystem::relative(file, root, ec);
-                if (!ec && !rel.empty() && *rel.begin() != "..") {
-                    shown = rel.generic_string();
-                    break;
-                }
-            }
-            record.sources.push_back(shown);
-        }
-    }
+    for (int c : inst.clips) record.sources.push_back(clips[static_cast<size_t>(c)].name);
+    ++starts[record.path];
     record.startTime = time;
     record.volume = inst.volumeDraw;
     record.pitch = inst.pitchDraw;
@@ -398,9 +387,14 @@ bool Core::SetParameter(InstanceData& inst, std::string_view name, float value) 
     float v = std::isfinite(value) ? std::clamp(value, p.min, p.max) : p.defaultValue;
     inst.parameters[static_cast<size_t>(index)] = v;
     AudioParameterChange change{p.name, v, time};
-    inst.parameterLog.push_back(change);
+    // A value set every frame on a long-lived instance (the music's "state") must not grow without end.
+    auto keep = [&](std::vector<AudioParameterChange>& log) {
+        log.push_back(change);
+        if (log.size() > MAX_LOGGED_PARAMETER_CHANGES) log.erase(log.begin());
+    };
+    keep(inst.parameterLog);
     if (inst.state != PlaybackState::Stopped)
-        if (AudioPlayRecord* r = Record(inst)) r->parameters.push_back(change);
+        if (AudioPlayRecord* r = Record(inst)) keep(r->parameters);
     return true;
 }
 
@@ -450,6 +444,7 @@ void Core::Update(double dt) {
             inst.pendingStart = false;
             inst.state = PlaybackState::Playing;
             inst.timeline = 0;
+            inst.justStarted = true;
         }
 
     // 3. The mix: snapshots and VCAs on buses, parents before children.
@@ -480,6 +475,7 @@ void Core::Update(double dt) {
     for (size_t i = 0; i < buses.size(); ++i) solve(solve, i);
 
     // 4. Each sounding event's gains, pitch and place, handed to the device.
+    if (backend) backend->BeginFrame();
     for (auto& inst : instances) {
         if (!inst.alive || inst.event < 0) continue;
         if (inst.state != PlaybackState::Playing && inst.state != PlaybackState::Stopping) continue;
@@ -505,11 +501,13 @@ void Core::Update(double dt) {
         for (size_t i = 0; i < e.desc.layers.size(); ++i)
             inst.layerGains[i] = Product(e.desc.layers[i].gain, inst.parameters);
         if (!backend) continue;
-        if (inst.sound < 0 && inst.timeline == 0) {
+        // A one-shot that found no voice stays silent; a loop keeps asking until one is free.
+        if (inst.sound < 0 && (inst.justStarted || e.desc.loop)) {
             std::vector<const ClipData*> layers;
             for (int c : inst.clips) layers.push_back(&clips[static_cast<size_t>(c)]);
-            inst.sound = backend->Start(layers, e.desc.loop);
+            inst.sound = backend->Start(layers, e.desc.loop, inst.timeline);
         }
+        inst.justStarted = false;
         if (inst.sound >= 0) {
             std::vector<float> gains = inst.layerGains;
             for (float& g : gains) g *= inst.gain * inst.attenuation;

@@ -50,6 +50,7 @@ struct InstanceData {
     PlaybackState state = PlaybackState::Stopped;
     bool released = false;
     bool pendingStart = false;
+    bool justStarted = false;  // began at this Update: the device is asked for a voice
     std::vector<float> parameters;
     std::vector<AudioParameterChange> parameterLog;
     Vec3 position, velocity;
@@ -76,6 +77,8 @@ struct Core : std::enable_shared_from_this<Core> {
 
     std::vector<ClipData> clips;
     std::map<std::filesystem::path, int> clipIndex;
+    std::map<std::filesystem::path, SoundFileInfo> pendingInfo;  // files read by the load under way
+    std::map<std::filesystem::path, std::string> pendingNames;   // and the names the banks gave them
     std::vector<EventData> events;
     std::vector<BusData> buses;
     std::vector<VcaData> vcas;
@@ -87,6 +90,7 @@ struct Core : std::enable_shared_from_this<Core> {
     uint64_t nextId = 1;
     uint64_t nextOrder = 1;
 
+    std::map<std::string, int, std::less<>> starts;
     std::deque<AudioPlayRecord> history;
     uint64_t historyDropped = 0;
 

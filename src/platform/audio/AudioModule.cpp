@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
+#include "platform/core/RunReport.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -9,7 +10,9 @@
 namespace pepper {
 
 AudioModule::Session::~Session() {
-    if (active) InstallAudio(nullptr);
+    if (!active) return;
+    RunReport::RemoveSection("audio");
+    InstallAudio(nullptr);
 }
 
 AudioModule::Session AudioModule::Start(World& world, bool headless, const std::filesystem::path& mixFile,
@@ -26,6 +29,14 @@ AudioModule::Session AudioModule::Start(World& world, bool headless, const std::
         system->LoadBanks(Assets::root() / "audio");
     InstallAudio(std::move(system));
     world.Module<AudioModule>();
+    RunReport::AddSection("audio", [] {
+        const AudioDeviceKind kind = Audio().ActualDevice();
+        return nlohmann::json{{"device", kind == AudioDeviceKind::OpenAl     ? "openal"
+                                         : kind == AudioDeviceKind::Loopback ? "loopback"
+                                                                             : "null"},
+                              {"events", Audio().EventPaths().size()},
+                              {"starts", Audio().StartCounts()}};
+    });
     Session session;
     session.active = true;
     return session;

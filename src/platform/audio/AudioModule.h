@@ -17,7 +17,8 @@ class AudioModule : public EngineModule {
 public:
     /// The game's start-up: opens the output (a sound card; the null device when headless; the
     /// loopback device writing `mixFile` when one is given), loads every bank of assets/audio,
-    /// installs the system as Audio() and adds the module to `world`. A bad bank throws
+    /// installs the system as Audio(), adds the module to `world` and an "audio" section to the run's
+    /// report (the device, the number of events, how often each path started). A bad bank throws
     /// ContentError. The returned guard puts back an empty null system when it goes, so the device
     /// is closed before the process ends.
     struct Session {

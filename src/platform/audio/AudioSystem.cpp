@@ -133,6 +133,10 @@ void AudioSystem::ClearHistory() {
     core->history.clear();
 }
 
+std::map<std::string, int> AudioSystem::StartCounts() const {
+    return {core->starts.begin(), core->starts.end()};
+}
+
 std::vector<AudioVoiceInfo> AudioSystem::Voices() const {
     std::vector<const audio_detail::InstanceData*> sounding;
     for (const auto& inst : core->instances)

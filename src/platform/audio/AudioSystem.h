@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,6 +105,8 @@ public:
     /// The last settings.historyCapacity starts, oldest first.
     std::vector<AudioPlayRecord> History() const;
     void ClearHistory();
+    /// How many times each path has been started since the system opened (not capped like History()).
+    std::map<std::string, int> StartCounts() const;
     /// What sounds (Starting, Playing or Stopping) after the last Update(), in start order.
     std::vector<AudioVoiceInfo> Voices() const;
     /// How many instances exist (not yet freed), sounding or not.

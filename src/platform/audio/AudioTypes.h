@@ -1,6 +1,7 @@
 #pragma once
 // Small value types shared by the audio layer's classes.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ struct AudioParameterChange {
     bool operator==(const AudioParameterChange&) const = default;
 };
 
+constexpr std::size_t MAX_LOGGED_PARAMETER_CHANGES = 256;
+
 /// One start of an event instance, kept by the system for tests and headless checks.
 struct AudioPlayRecord {
     uint64_t instance = 0;             // EventInstance::Id()
@@ -65,7 +68,7 @@ struct AudioPlayRecord {
     float pitch = 1.f;                 // the event's pitch with this start's random variation
     Vec3 position;                     // 3D position when it started
     /// Every value set on the instance since its creation, in the order the calls came (values set
-    /// before Start() are included, with their times).
+    /// before Start() are included, with their times); the last MAX_LOGGED_PARAMETER_CHANGES only.
     std::vector<AudioParameterChange> parameters;
 };
 

@@ -22,8 +22,9 @@ struct Core;
 ///
 /// Life of an instance: Stopped → Start() → Starting → (next Update) Playing → the sound ends or
 /// Stop() → [Stopping while fading] → Stopped. Start() on a playing instance restarts it from the
-/// beginning (with a new random pick); Start() on a Stopping one restarts it too. A stopped instance
-/// can be started again until it is released.
+/// beginning (with a new random pick); Start() on a Stopping one restarts it too. A snapshot started
+/// again keeps how far it is blended in (on stays on; fading out blends back in from there). A
+/// stopped instance can be started again until it is released.
 ///
 /// Use from the main thread only.
 class EventInstance {

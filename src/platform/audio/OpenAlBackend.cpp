@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -128,6 +129,11 @@ bool OpenAlBackend::MakeContext(const int* attributes, std::string& error) {
     // Our own gains carry the distance; OpenAL pans, nothing more.
     alDistanceModel(AL_NONE);
     alDopplerFactor(0.f);
+    if (alIsExtensionPresent("AL_SOFT_deferred_updates")) {
+        deferUpdates = alGetProcAddress("alDeferUpdatesSOFT");
+        processUpdates = alGetProcAddress("alProcessUpdatesSOFT");
+        if (!deferUpdates || !processUpdates) deferUpdates = processUpdates = nullptr;
+    }
     return true;
 }
 
@@ -186,7 +192,7 @@ unsigned OpenAlBackend::TakeSource() {
     return s;
 }
 
-int OpenAlBackend::Start(const std::vector<const ClipData*>& clips, bool loop) {
+int OpenAlBackend::Start(const std::vector<const ClipData*>& clips, bool loop, double offset) {
     if (clips.empty() ||
         static_cast<int>(freeSources.size()) + (MAX_SOURCES - sourceCount) < static_cast<int>(clips.size()))
         return -1;
@@ -245,6 +251,8 @@ int OpenAlBackend::Start(const std::vector<const ClipData*>& clips, bool loop) {
         } else {
             alSourcei(s, AL_BUFFER, static_cast<ALint>(clip->buffer));
             alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+            if (offset > 0)
+                alSourcef(s, AL_SEC_OFFSET, static_cast<float>(std::fmod(offset, clip->info.Seconds())));
         }
         sources.push_back(s);
         sound.layers.push_back(std::move(layer));
@@ -328,7 +336,17 @@ void OpenAlBackend::RefillStreams() {
     }
 }
 
+void OpenAlBackend::BeginFrame() {
+    if (!deferUpdates) return;
+    reinterpret_cast<void (*)()>(deferUpdates)();
+    deferring = true;
+}
+
 void OpenAlBackend::Render(double seconds) {
+    if (deferring) {
+        reinterpret_cast<void (*)()>(processUpdates)();
+        deferring = false;
+    }
     if (!loopback) {
         RefillStreams();
         return;

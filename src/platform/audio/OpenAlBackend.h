@@ -34,10 +34,11 @@ public:
 
     bool Prepare(ClipData& clip, std::string& error) override;
     void Unprepare(ClipData& clip) override;
-    int Start(const std::vector<const ClipData*>& layers, bool loop) override;
+    int Start(const std::vector<const ClipData*>& layers, bool loop, double offset) override;
     void Set(int sound, const std::vector<float>& layerGains, float pitch, bool spatial,
              Vec3 relative) override;
     void Stop(int sound) override;
+    void BeginFrame() override;
     void Render(double seconds) override;
 
 private:
@@ -57,6 +58,9 @@ private:
     int sourceCount = 0;
     std::vector<unsigned> freeStreamBuffers;
     std::vector<int16_t> chunk;
+    void* deferUpdates = nullptr;    // alDeferUpdatesSOFT, when the device has it
+    void* processUpdates = nullptr;  // alProcessUpdatesSOFT
+    bool deferring = false;
 
     // Loopback only.
     bool loopback = false;

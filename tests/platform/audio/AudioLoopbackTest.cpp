@@ -17,13 +17,20 @@ class AudioLoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteSine(dir.path / "sfx/beep.wav", 0.3, 660);
+        WriteSine(dir.path / "sfx/odd.wav", 0.37, 660);     // no whole number of frames long
         WriteSine(dir.path / "music/loop.wav", 0.25, 220);  // 55 whole cycles: loops without a click
+        WriteSine(dir.path / "music/up.wav", 0.25, 220);
+        WriteSine(dir.path / "music/down.wav", 0.25, 220, 22050, -0.5f);  // the same, upside down
         WriteText(dir.path / "bank.json", R"({
           "buses": {"bus:/SFX": {}, "bus:/Music": {}},
           "vcas": {"vca:/sfx": {"buses": ["bus:/SFX"]}},
           "events": {
             "event:/Beep": {"sources": ["sfx/beep.wav"]},
-            "event:/Loop": {"sources": ["music/loop.wav"], "bus": "bus:/Music", "loop": true, "stream": true}
+            "event:/BeepLoop": {"sources": ["sfx/odd.wav"], "loop": true},
+            "event:/Quiet": {"sources": ["sfx/beep.wav"], "loop": true, "volume": 0, "fadeOut": 0},
+            "event:/Loop": {"sources": ["music/loop.wav"], "bus": "bus:/Music", "loop": true, "stream": true},
+            "event:/Stems": {"bus": "bus:/Music", "loop": true, "stream": true,
+                             "layers": [{"sources": ["music/up.wav"]}, {"sources": ["music/down.wav"]}]}
           }})");
         AudioSettings settings;
         settings.device = AudioDeviceKind::Loopback;
@@ -71,6 +78,33 @@ TEST_F(AudioLoopbackTest, AStreamedLoopPlaysOnWithoutAGap) {
     Run(0.2);
     mix = ReadStereoWav(dir.path / "mix.wav");
     EXPECT_LT(Rms(mix, At(2.05), At(2.2)), 0.001);
+}
+
+TEST_F(AudioLoopbackTest, LayersStartOnTheSameSampleAndStayTogetherThroughTheLoops) {
+    // Two stems that cancel each other out: any offset between them would be heard.
+    EventInstance stems = audio->CreateInstance("event:/Stems");
+    stems.Start();
+    Run(1.5);
+    auto mix = ReadStereoWav(dir.path / "mix.wav");
+    ASSERT_GT(mix.size() / 2, At(1.4));
+    EXPECT_LT(Rms(mix, 0, At(1.4)), 0.002);
+}
+
+TEST_F(AudioLoopbackTest, ALoopThatFoundNoVoiceIsHeardOnceOneIsFree) {
+    std::vector<EventInstance> quiet;
+    for (int i = 0; i < 128; ++i) {  // every voice the device has, held by silent loops
+        quiet.push_back(audio->CreateInstance("event:/Quiet"));
+        quiet.back().Start();
+    }
+    audio->Update(FRAME);
+    EventInstance loop = audio->CreateInstance("event:/BeepLoop");
+    loop.Start();
+    Run(0.5);
+    for (auto& q : quiet) q.Stop(StopMode::Immediate);
+    Run(0.5);
+    auto mix = ReadStereoWav(dir.path / "mix.wav");
+    EXPECT_LT(Rms(mix, At(0.05), At(0.5)), 0.001);
+    EXPECT_GT(Rms(mix, At(0.6), At(1.0)), 0.1);
 }
 
 }  // namespace

@@ -234,10 +234,14 @@ TEST_F(AudioSystemTest, SnapshotBlendsItsBusesInAndFadesBackWhenStopped) {
     EXPECT_NEAR(music.GetEffectiveVolume(), 0.8f, 1e-5f);
     EXPECT_NEAR(ui.GetEffectivePitch(), 1.f, 1e-5f);
 
-    // Started again, the same instance plays again.
+    // Started again, the same instance plays again; asked for again while on, the mix does not dip.
     punch.Start();
     Run(0.3);
     EXPECT_NEAR(music.GetEffectiveVolume(), 0.8f * 0.25f, 1e-4f);
+    punch.Start();
+    audio->Update(FRAME);
+    EXPECT_NEAR(music.GetEffectiveVolume(), 0.8f * 0.25f, 1e-4f);
+    EXPECT_EQ(punch.GetPlaybackState(), PlaybackState::Playing);
 }
 
 TEST_F(AudioSystemTest, MutingTheSfxVcaSilencesEffectsButNotMusic) {
