@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fx/BigSpeedlines.h"
 #include "fx/BlackLines.h"
 #include "fx/Bounce.h"
 #include "fx/Flash.h"
@@ -77,6 +78,26 @@ TEST_F(ScreenEffectsTest, BlackBarsSlideInOnBeginAndOutOnEnd) {
     StepFor(0.5f);
     EXPECT_FLOAT_EQ(top->localScale().y, 0);
     EXPECT_FLOAT_EQ(bottom->localScale().y, 0);
+}
+
+TEST_F(ScreenEffectsTest, BigSpeedlinesSpinInRealTimeAndHideThemselvesAfterTheirHideClip) {
+    SceneObject* hud = Instantiate(Resources::Load("Prefabs/HUD"));
+    Instantiate(Resources::Load("Prefabs/BigSpeedlines"), hud->transform());
+    BigSpeedlines* lines = BigSpeedlines::instance;
+    ASSERT_NE(lines, nullptr);
+    EXPECT_FALSE(lines->gameObject()->activeSelf());
+
+    Time::SetTimeScale(0);  // a reward reveal may run while the game is frozen
+    lines->Display();
+    StepFor(1.f);
+    EXPECT_NEAR(lines->container->localAngle(), BigSpeedlines::SPIN_SPEED * 1.f, 0.5f);
+    lines->Transition();
+    StepFor(0.5f);
+    EXPECT_TRUE(lines->gameObject()->activeSelf());
+    lines->Hide();
+    StepFor(0.5f);
+    EXPECT_FALSE(lines->gameObject()->activeSelf());
+    Time::SetTimeScale(1);
 }
 
 TEST_F(ScreenEffectsTest, FlashTurnsAGraphicWhiteHalfWayAndGivesItsColourBack) {
