@@ -78,6 +78,8 @@ TEST_F(RunTest, BadContentAndBadArgumentsEndTheRunWithAMessage) {
                           std::filesystem::copy_options::recursive);
     write("assets/scenes/Broken.json", "{\"objects\": [ {\"name\": \"a\",, } ]}");
     write("assets/scenes/Unknown.json", "{\"objects\": [{\"components\": [{\"type\": \"Wobbler\"}]}]}");
+    write("assets/scenes/level9.json",
+          "{\"objects\": [{\"components\": [{\"type\": \"Level\", \"music\": \"musicLevel1\"}]}]}");
     std::string assets = "PEPPER_ASSETS=" + Path("assets");
     struct Case {
         std::string args, env, message;
@@ -87,6 +89,7 @@ TEST_F(RunTest, BadContentAndBadArgumentsEndTheRunWithAMessage) {
         {"--scene Missing", "", "assets/scenes/Missing.json: file not found", 1},
         {"--scene Broken", assets, "assets/scenes/Broken.json: at line 1, column 28: malformed JSON", 1},
         {"--scene Unknown", assets, "at /objects/0/components/0/type: unknown component type 'Wobbler'", 1},
+        {"--scene level9", assets, "at /objects/0/components/0/music: unknown sound id 'musicLevel1'", 1},
         {"--scene Sandbox --input " + write("input.json", "[{\"frame\": 0, \"tap\": [1, 2]}]"), "",
          "input.json: at /0: each event needs a \"frame\"", 1},
         {"--frames zero", "", "bad value for --frames: 'zero'", 64},
