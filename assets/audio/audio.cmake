@@ -47,7 +47,6 @@ foreach(_def IN LISTS _pepper_synth_defs)
 endforeach()
 
 file(GLOB _pepper_pieces CONFIGURE_DEPENDS ${HERE}/audio/music/*.json)
-file(MAKE_DIRECTORY ${_pepper_audio_work} ${_pepper_audio_out}/music)
 foreach(_piece IN LISTS _pepper_pieces)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_piece})
   get_filename_component(_name ${_piece} NAME_WE)
@@ -60,6 +59,7 @@ foreach(_piece IN LISTS _pepper_pieces)
     set(_ogg ${_pepper_audio_out}/music/${_name}_${_stem}.ogg)
     add_custom_command(
       OUTPUT ${_ogg}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${_pepper_audio_work} ${_pepper_audio_out}/music
       COMMAND pepper_musictool midi ${_piece} ${_stem} ${_w}.mid
       COMMAND ${FLUIDSYNTH} -ni -q -g 0.5 -r 44100 -F ${_w}.render.wav ${PEPPER_SOUNDFONT} ${_w}.mid
       COMMAND pepper_musictool loop ${_piece} ${_w}.render.wav ${_w}.wav

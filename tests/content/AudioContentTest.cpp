@@ -1,7 +1,8 @@
-// The sound banks (assets/audio/*.json) and the audio the build makes for them: every bank keeps
-// to the bank format, every file an event names exists, every sound id of the game has its event,
-// effects are clean 16-bit mono files whose loops join without a click, and the stems of a piece
-// of music all have one length so that they stay in step.
+// The sound banks (assets/audio/*.json) and the audio the build makes for them: every bank loads
+// in the game's audio system (which checks the format), every file an event names exists, every
+// sound id of the game has its event, mixes and parameters are there, effects are clean 16-bit mono files
+// whose loops join without a click, the stems of a piece of music all have one length so that they stay in
+// step, and a busy fight over the level music does not clip.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,12 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTestSupport.h"
 
 namespace pepper {
 namespace {
@@ -182,157 +185,6 @@ const std::pair<const char*, const char*> SOUND_IDS[] = {
 const char* const SNAPSHOTS[] = {"snapshot:/UIs",        "snapshot:/LastPunch",      "snapshot:/Pause",
                                  "snapshot:/PowerNinja", "snapshot:/PowerPaintball", "snapshot:/PowerLove"};
 
-// --- the bank format -----------------------------------------------------------------------
-
-std::string Escape(const std::string& key) {  // JSON pointer escaping
-    std::string out;
-    for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-    return out;
-}
-
-/// Checks one bank against the format; returns "<pointer>: <problem>" lines. `buses` holds the
-/// buses of every bank, so an event may play on a bus another bank defines.
-class BankChecker {
-public:
-    BankChecker(const std::set<std::string>& buses) : buses_(buses) {}
-
-    Strings Check(const json& bank) {
-        errors_.clear();
-        if (!bank.is_object()) return {"/: a bank is an object"};
-        Keys(bank, "", {"buses", "vcas", "snapshots", "events"});
-        for (auto& [path, bus] : Section(bank, "buses")) {
-            const std::string at = "/buses/" + Escape(path);
-            Keys(bus, at, {"parent", "volume"});
-            if (bus.contains("parent") && !bus["parent"].is_string()) Fail(at + "/parent", "not a string");
-            Factor(bus, at, "volume", 0, 4);
-        }
-        for (auto& [path, vca] : Section(bank, "vcas")) {
-            const std::string at = "/vcas/" + Escape(path);
-            Keys(vca, at, {"buses"});
-            if (!vca.contains("buses") || !vca["buses"].is_array())
-                Fail(at + "/buses", "not a list");
-            else
-                for (auto& b : vca["buses"]) Bus(b, at + "/buses");
-        }
-        for (auto& [path, snap] : Section(bank, "snapshots")) {
-            const std::string at = "/snapshots/" + Escape(path);
-            Keys(snap, at, {"fadeIn", "fadeOut", "buses"});
-            Factor(snap, at, "fadeIn", 0, 10);
-            Factor(snap, at, "fadeOut", 0, 10);
-            if (snap.contains("buses"))
-                for (auto& [bus, mix] : snap["buses"].items()) {
-                    Bus(bus, at + "/buses");
-                    Keys(mix, at + "/buses/" + Escape(bus), {"volume", "pitch"});
-                    Factor(mix, at + "/buses/" + Escape(bus), "volume", 0, 4);
-                    Factor(mix, at + "/buses/" + Escape(bus), "pitch", 0.1, 4);
-                }
-        }
-        for (auto& [path, event] : Section(bank, "events")) Event(event, "/events/" + Escape(path));
-        return errors_;
-    }
-
-private:
-    void Fail(const std::string& at, const std::string& what) { errors_.push_back(at + ": " + what); }
-
-    std::vector<std::pair<std::string, json>> Section(const json& bank, const char* name) {
-        std::vector<std::pair<std::string, json>> out;
-        if (!bank.contains(name)) return out;
-        if (!bank[name].is_object()) {
-            Fail(std::string("/") + name, "not an object");
-            return out;
-        }
-        for (auto& [k, v] : bank[name].items()) out.emplace_back(k, v);
-        return out;
-    }
-
-    void Keys(const json& j, const std::string& at, std::set<std::string> allowed) {
-        if (!j.is_object()) return Fail(at.empty() ? "/" : at, "not an object");
-        for (auto& [k, v] : j.items())
-            if (!allowed.count(k)) Fail(at + "/" + Escape(k), "unknown key");
-    }
-
-    void Factor(const json& j, const std::string& at, const char* key, double lo, double hi) {
-        if (!j.is_object() || !j.contains(key)) return;
-        const json& v = j[key];
-        if (!v.is_number()) return Fail(at + "/" + key, "not a number");
-        if (v.get<double>() < lo || v.get<double>() > hi) Fail(at + "/" + key, "out of range");
-    }
-
-    void Bus(const json& name, const std::string& at) {
-        if (!name.is_string() || !buses_.count(name.get<std::string>()))
-            Fail(at, "unknown bus " + name.dump());
-    }
-
-    void Sources(const json& j, const std::string& at) {
-        if (!j.is_array() || j.empty()) return Fail(at, "not a non-empty list of files");
-        for (auto& s : j)
-            if (!s.is_string() || s.get<std::string>().empty()) Fail(at, "not a file name");
-    }
-
-    void Curve(const json& c, const std::string& at) {
-        if (!c.is_array() || c.empty()) return Fail(at, "not a list of [value, factor] pairs");
-        double previous = -1e300;
-        for (auto& p : c) {
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-                return Fail(at, "not a list of [value, factor] pairs");
-            if (p[0].get<double>() < previous) return Fail(at, "values not sorted");
-            if (p[1].get<double>() < 0) return Fail(at, "negative factor");
-            previous = p[0].get<double>();
-        }
-    }
-
-    void Event(const json& e, const std::string& at) {
-        Keys(e, at,
-             {"sources", "bus", "volume", "pitch", "pitchVariation", "volumeVariation", "loop", "spatial",
-              "minDistance", "maxDistance", "stream", "fadeOut", "parameters", "layers"});
-        if (!e.is_object()) return;
-        const bool hasLayers = e.contains("layers") && e["layers"].is_array() && !e["layers"].empty();
-        if (!e.contains("sources") && !hasLayers) Fail(at, "neither sources nor layers");
-        if (e.contains("sources")) Sources(e["sources"], at + "/sources");
-        if (e.contains("bus")) Bus(e["bus"], at + "/bus");
-        Factor(e, at, "volume", 0, 4);
-        Factor(e, at, "pitch", 0.1, 4);
-        Factor(e, at, "pitchVariation", 0, 1);
-        Factor(e, at, "volumeVariation", 0, 1);
-        Factor(e, at, "minDistance", 0, 1e6);
-        Factor(e, at, "maxDistance", 0, 1e6);
-        Factor(e, at, "fadeOut", 0, 10);
-        for (const char* flag : {"loop", "spatial", "stream"})
-            if (e.contains(flag) && !e[flag].is_boolean()) Fail(at + "/" + flag, "not true or false");
-        if (e.value("minDistance", 5.0) > e.value("maxDistance", 60.0))
-            Fail(at, "minDistance above maxDistance");
-        std::set<std::string> params;
-        if (e.contains("parameters"))
-            for (auto& [name, p] : e["parameters"].items()) {
-                const std::string pat = at + "/parameters/" + Escape(name);
-                params.insert(name);
-                Keys(p, pat, {"min", "max", "default", "volume", "pitch"});
-                const double lo = p.value("min", 0.0), hi = p.value("max", 1.0), def = p.value("default", lo);
-                if (lo >= hi) Fail(pat, "min not below max");
-                if (def < lo || def > hi) Fail(pat + "/default", "out of range");
-                for (const char* curve : {"volume", "pitch"})
-                    if (p.contains(curve)) Curve(p[curve], pat + "/" + curve);
-            }
-        if (e.contains("layers")) {
-            if (!e["layers"].is_array()) return Fail(at + "/layers", "not a list");
-            for (size_t i = 0; i < e["layers"].size(); ++i) {
-                const json& layer = e["layers"][i];
-                const std::string lat = at + "/layers/" + std::to_string(i);
-                Keys(layer, lat, {"sources", "gain"});
-                Sources(layer.value("sources", json()), lat + "/sources");
-                if (layer.contains("gain"))
-                    for (auto& [name, c] : layer["gain"].items()) {
-                        if (!params.count(name)) Fail(lat + "/gain/" + Escape(name), "no such parameter");
-                        Curve(c, lat + "/gain/" + Escape(name));
-                    }
-            }
-        }
-    }
-
-    const std::set<std::string>& buses_;
-    Strings errors_;
-};
-
 struct Bank {
     std::string file;
     json data;
@@ -347,14 +199,6 @@ std::vector<Bank> LoadBanks() {
     }
     std::sort(banks.begin(), banks.end(), [](const Bank& a, const Bank& b) { return a.file < b.file; });
     return banks;
-}
-
-std::set<std::string> AllBuses(const std::vector<Bank>& banks) {
-    std::set<std::string> buses = {"bus:/"};
-    for (auto& b : banks)
-        if (b.data.is_object() && b.data.contains("buses"))
-            for (auto& [path, v] : b.data["buses"].items()) buses.insert(path);
-    return buses;
 }
 
 /// Every audio file an event names, its layers' included.
@@ -416,6 +260,13 @@ Pcm ReadPcm(const fs::path& p) {
     return w;
 }
 
+/// Mean square of `count` samples from `from`.
+double Energy(const std::vector<int16_t>& s, size_t from, size_t count) {
+    double sum = 0;
+    for (size_t i = from; i < from + count; ++i) sum += double(s[i]) * s[i];
+    return sum / std::max<size_t>(count, 1);
+}
+
 /// Sample rate and total frames of an Ogg Vorbis file, from its first and last page headers.
 std::pair<int, int64_t> OggLength(const fs::path& p) {
     const std::string s = ReadAll(p);
@@ -435,64 +286,6 @@ protected:
     }
     std::vector<Bank> banks;
 };
-
-TEST_F(AudioContentTest, EveryBankKeepsToTheFormatAndDefinesEachPathOnce) {
-    const std::set<std::string> buses = AllBuses(banks);
-    BankChecker checker(buses);
-    std::map<std::string, std::string> definedIn;
-    for (const Bank& bank : banks) {
-        ASSERT_FALSE(bank.data.is_discarded()) << bank.file << " is not valid JSON";
-        for (const std::string& e : checker.Check(bank.data)) ADD_FAILURE() << bank.file << ": " << e;
-        for (const char* section : {"buses", "vcas", "snapshots", "events"})
-            if (bank.data.contains(section))
-                for (auto& [path, v] : bank.data[section].items()) {
-                    auto [it, fresh] = definedIn.emplace(path, bank.file);
-                    EXPECT_TRUE(fresh)
-                        << path << " is defined in both " << it->second << " and " << bank.file;
-                }
-    }
-    for (const char* path : {"bus:/SFX", "bus:/UI", "bus:/Music", "vca:/sfx", "vca:/music"})
-        EXPECT_TRUE(definedIn.count(path)) << "no bank defines " << path;
-    for (const char* path : SNAPSHOTS) EXPECT_TRUE(definedIn.count(path)) << "no bank defines " << path;
-}
-
-TEST_F(AudioContentTest, TheCheckerFindsBrokenBanks) {
-    const std::set<std::string> buses = {"bus:/", "bus:/SFX"};
-    const struct {
-        const char* bank;
-        const char* error;
-    } cases[] = {
-        {R"({"events": {"event:/A": {"sources": ["a.wav"], "volum": 1}}})",
-         "/events/event:~1A/volum: unknown key"},
-        {R"({"events": {"event:/A": {"sources": ["a.wav"], "bus": "bus:/Sfx"}}})",
-         "/events/event:~1A/bus: unknown bus \"bus:/Sfx\""},
-        {R"({"events": {"event:/A": {"volume": 1}}})", "/events/event:~1A: neither sources nor layers"},
-        {R"({"events": {"event:/A": {"sources": ["a.wav"], "loop": 1}}})",
-         "/events/event:~1A/loop: not true or false"},
-        {R"({"events": {"event:/A": {"sources": ["a.wav"], "parameters": {"v": {"volume": [[1, 1], [0, 0]]}}}}})",
-         "/events/event:~1A/parameters/v/volume: values not sorted"},
-        {R"({"events": {"event:/A": {"layers": [{"sources": ["a.ogg"], "gain": {"state": [[0, 1]]}}]}}})",
-         "/events/event:~1A/layers/0/gain/state: no such parameter"},
-        {R"({"snapshots": {"snapshot:/P": {"buses": {"bus:/Music": {"volume": 0.5}}}}})",
-         "/snapshots/snapshot:~1P/buses: unknown bus \"bus:/Music\""},
-        {R"({"vcas": {"vca:/sfx": {"buses": "bus:/SFX"}}})", "/vcas/vca:~1sfx/buses: not a list"},
-    };
-    BankChecker checker(buses);
-    for (const auto& c : cases) {
-        const Strings errors = checker.Check(json::parse(c.bank));
-        EXPECT_EQ(errors, Strings{c.error}) << c.bank;
-    }
-    EXPECT_TRUE(checker.Check(json::parse(R"({"events": {"event:/A": {"sources": ["a.wav"]}}})")).empty());
-}
-
-TEST_F(AudioContentTest, EverySoundIdHasAnEvent) {
-    std::set<std::string> events;
-    for (const Bank& bank : banks)
-        if (bank.data.contains("events"))
-            for (auto& [path, e] : bank.data["events"].items()) events.insert(path);
-    for (const auto& [member, path] : SOUND_IDS)
-        EXPECT_TRUE(events.count(path)) << "no event for " << member << " (" << path << ")";
-}
 
 TEST_F(AudioContentTest, EveryFileAnEventNamesExists) {
     for (const Bank& bank : banks) {
@@ -533,6 +326,12 @@ TEST_F(AudioContentTest, EffectsAreCleanAndTheirLoopsJoinWithoutAClick) {
                     // be no larger than the steps inside the sound.
                     const double seam = std::fabs(double(w.samples.front()) - w.samples.back());
                     EXPECT_LE(seam, maxStep) << path << ": " << file << " clicks where it loops";
+                    // A loop carries on: no quarter of it falls silent.
+                    const size_t quarter = w.samples.size() / 4;
+                    const double all = std::sqrt(Energy(w.samples, 0, w.samples.size()));
+                    for (size_t q = 0; q < 4; ++q)
+                        EXPECT_GT(std::sqrt(Energy(w.samples, q * quarter, quarter)), 0.02 * all)
+                            << path << ": " << file << " falls silent in quarter " << q + 1;
                 } else {
                     EXPECT_LT(std::abs(static_cast<int>(w.samples.back())), 64) << file << " ends on a click";
                 }
@@ -560,6 +359,75 @@ TEST_F(AudioContentTest, MusicStemsOfOnePieceHaveOneLength) {
         }
     }
     EXPECT_GT(pieces, 0);
+}
+
+TEST_F(AudioContentTest, TheGameLoadsEveryBankAndFindsEverySoundMixAndParameter) {
+    for (const Bank& bank : banks)
+        ASSERT_FALSE(bank.data.is_discarded()) << bank.file << " is not valid JSON";
+    auto system = AudioSystem::OpenNull();
+    try {
+        system->LoadBanks(SOURCE_AUDIO);
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
+    }
+    for (const char* bus : {"bus:/SFX", "bus:/UI", "bus:/Music"})
+        EXPECT_TRUE(system->GetBus(bus).IsValid()) << bus;
+    for (const char* vca : {"vca:/sfx", "vca:/music"}) EXPECT_TRUE(system->GetVca(vca).IsValid()) << vca;
+    for (const char* path : SNAPSHOTS) EXPECT_TRUE(system->HasEvent(path)) << "no mix " << path;
+    for (const auto& [member, path] : SOUND_IDS) {
+        EXPECT_TRUE(system->HasEvent(path)) << "no event for " << member << " (" << path << ")";
+        EXPECT_GT(system->EventLength(path), 0.05) << member << " (" << path << ") is too short to hear";
+    }
+    const std::pair<const char*, const char*> parameters[] = {
+        {"event:/Music/PS_MUS02", "state"},         {"event:/Player/_generic/playerHitWall", "velocity"},
+        {"event:/UI/Uis_Combo", "combo"},           {"event:/Banana/Banazai/banazaiHit", "combo"},
+        {"event:/Music/PS_MUS00", "menu"},          {"event:/Music/jingles/Jingle_NewWorld", "player"},
+        {"event:/UI/Uis_VictoryCrownNew", "crown"},
+    };
+    for (const auto& [path, name] : parameters)
+        EXPECT_TRUE(system->CreateInstance(path).HasParameter(name)) << path << " has no parameter " << name;
+}
+
+TEST_F(AudioContentTest, ABusyFightOverTheLevelMusicDoesNotClip) {
+    audio_test::ScratchDir dir;
+    AudioSettings settings;
+    settings.device = AudioDeviceKind::Loopback;
+    settings.outputFile = dir.path / "fight.wav";
+    settings.sampleRate = 44100;
+    {
+        auto system = AudioSystem::Open(settings);
+        ASSERT_EQ(system->ActualDevice(), AudioDeviceKind::Loopback);
+        system->LoadBanks(SOURCE_AUDIO);
+        EventInstance music = system->CreateInstance("event:/Music/PS_MUS02");
+        music.SetParameter("state", 10);
+        music.Start();
+        const char* const fight[] = {"event:/Player/_generic/playerTongue",
+                                     "event:/Player/_generic/playerGrabEnemie",
+                                     "event:/Player/_generic/playerHitWall",
+                                     "event:/Banana/Bananacopter/bananacopterHit",
+                                     "event:/Banana/Bananacopter/bananacopterExplose",
+                                     "event:/UI/Uis_Combo",
+                                     "event:/Banana/Bananagrenade/bananagrenadeGrenadeExplose",
+                                     "event:/Player/PepperSnap/playerPsLastPunch",
+                                     "event:/UI/Uis_ScoreBanana",
+                                     "event:/Banana/Raroruvudev/raroruvudevVoiShrt"};
+        for (int frame = 0; frame < 8 * 60; ++frame) {
+            if (frame % 7 == 0) {  // about nine effects a second, several at once
+                EventInstance e = system->CreateInstance(fight[(frame / 7) % std::size(fight)]);
+                e.SetParameter("velocity", 1);
+                e.Start();
+                e.Release();
+            }
+            system->Update(1.0 / 60);
+        }
+    }
+    const Pcm mix = ReadPcm(dir.path / "fight.wav");
+    ASSERT_EQ(mix.channels, 2);
+    ASSERT_GT(mix.samples.size(), 44100u * 2 * 7);
+    int peak = 0;
+    for (int16_t x : mix.samples) peak = std::max(peak, std::abs(static_cast<int>(x)));
+    EXPECT_LT(peak, 32000) << "the mix reaches full scale";
+    EXPECT_GT(peak, 3000) << "the mix is nearly silent";
 }
 
 }  // namespace

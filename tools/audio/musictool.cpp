@@ -64,7 +64,12 @@ int ParseKey(const std::string& name, bool drums) {
     size_t i = 1;
     while (i < name.size() && (name[i] == '#' || name[i] == 'b')) key += name[i++] == '#' ? 1 : -1;
     if (i >= name.size()) throw Error("note \"" + name + "\" has no octave");
-    const int octave = std::stoi(name.substr(i));
+    int octave;
+    try {
+        octave = std::stoi(name.substr(i));
+    } catch (const std::logic_error&) {
+        throw Error("bad octave in \"" + name + "\"");
+    }
     key += 12 * (octave + 1);
     if (key < 0 || key > 127) throw Error("note \"" + name + "\" out of range");
     return key;
@@ -177,14 +182,19 @@ std::vector<Note> ParseChannel(const Piece& piece, const json& ch, const std::st
         std::string body = tok;
         double steps = 1;
         int vel = velocity;
-        if (auto atSign = body.find('@'); atSign != std::string::npos) {
-            vel = std::stoi(body.substr(atSign + 1));
-            body = body.substr(0, atSign);
+        try {
+            if (auto atSign = body.find('@'); atSign != std::string::npos) {
+                vel = std::stoi(body.substr(atSign + 1));
+                body = body.substr(0, atSign);
+            }
+            if (auto colon = body.find(':'); colon != std::string::npos) {
+                steps = std::stod(body.substr(colon + 1));
+                body = body.substr(0, colon);
+            }
+        } catch (const std::logic_error&) {
+            throw Error(where + ": bad length or velocity in \"" + tok + "\"");
         }
-        if (auto colon = body.find(':'); colon != std::string::npos) {
-            steps = std::stod(body.substr(colon + 1));
-            body = body.substr(0, colon);
-        }
+        if (steps <= 0) throw Error(where + ": \"" + tok + "\" has no length");
         const double len = steps * step;
         if (body != "r") {
             size_t from = 0;
@@ -240,6 +250,7 @@ int WriteMidi(const std::string& piecePath, const std::string& stem, const std::
         const bool drums = ch.value("drums", false);
         const int channel = drums ? 9 : nextChannel++;
         if (nextChannel == 9) nextChannel = 10;
+        if (channel > 15) throw Error(piecePath + ": more than 15 melodic channels");
         if (ch.value("stem", std::string("base")) != stem) continue;
         ++used;
         const std::string where = piecePath + ": channel \"" + ch.value("name", std::string("?")) + "\"";

@@ -99,7 +99,7 @@ struct Voice {
     std::vector<double> arp;                         // semitone steps
     double arpStep = 0.06;
     double amRate = 0, amDepth = 0;
-    double a = 0.002, d = 0.05, s = 0.0, h = 0.0, r = 0.05, delay = 0, gain = 1;
+    double a = 0.002, d = 0.0, s = 0.0, h = 0.0, r = 0.05, delay = 0, gain = 1;
     double lp = 0, lpEnd = -1, hp = 0, hpEnd = -1, q = 0.707, drive = 0;
     int repeat = 1;
     double every = 0.1, repeatGain = 1, repeatPitch = 0;
