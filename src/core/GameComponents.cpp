@@ -3,6 +3,17 @@
 #include <filesystem>
 
 #include "core/PepperSnapMain.h"
+#include "enemies/Banana.h"
+#include "enemies/BananaDino.h"
+#include "enemies/Bananaballon.h"
+#include "enemies/Bananabunker.h"
+#include "enemies/Banazai.h"
+#include "enemies/DestroyOnComplete.h"
+#include "enemies/FireKinds.h"
+#include "enemies/Mob.h"
+#include "enemies/MobEventReceiver.h"
+#include "enemies/SimpleBananas.h"
+#include "enemies/Superbanana.h"
 #include "fx/BigSpeedlines.h"
 #include "fx/BlackLines.h"
 #include "fx/GlobalAlpha.h"
@@ -19,10 +30,15 @@
 #include "platform/core/RunReport.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "play/CurrentWave.h"
 #include "play/GameState.h"
 #include "play/Level.h"
 #include "play/MobPortal.h"
+#include "play/MobScore.h"
+#include "play/MobsLeft.h"
 #include "play/Portal.h"
+#include "play/Score.h"
+#include "play/Timer.h"
 #include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/PlayerEventReceiver.h"
@@ -39,7 +55,30 @@ void RegisterGameComponents() {
     Register<Shoot>();
     Register<Camera2D>();
     Register<MobPortal>();
+    Register<Score>();
+    Register<MobScore>();
+    Register<Timer>();
+    Register<CurrentWave>();
+    Register<MobsLeft>();
+    Register<MobsLeftArrow>();
     Register<Portal>();
+    Register<MobEventReceiver>();
+    Register<Banana>();
+    Register<DestroyOnComplete>();
+    Register<Raroruvudev>();
+    Register<Bananacopter>();
+    Register<Banazai>();
+    Register<Bananagrenade>();
+    Register<Superbanana>();
+    Register<Bananabunker>();
+    Register<Bananapichon>();
+    Register<Bananaballon>();
+    Register<BananaDino>();
+    Register<ParableFire>();
+    Register<HomingFire>();
+    Register<Grenade>();
+    Register<Mine>();
+    Register<Sun>();
     Register<ScreenFlash>();
     Register<Speedlines>();
     Register<BigSpeedlines>();
@@ -67,9 +106,50 @@ void RegisterGameComponents() {
                 {"hooked", s->isHooked()},
                 {"wrapPoints", s->middlePoints.size()}};
     });
+    // The live mobs and enemy projectiles, by kind (the class name) and place.
+    RunReport::AddSection("mobs", []() -> nlohmann::json {
+        if (!GameState::exists()) return nlohmann::json::array();
+        nlohmann::json list = nlohmann::json::array();
+        for (const Ref<Mob>& m : GameState::instance()->currentMobs) {
+            if (!m) continue;
+            const Vec3 p = m->transform()->position();
+            list.push_back({{"kind", m->type() ? m->type()->name : ""},
+                            {"position", {p.x, p.y}},
+                            {"projectile", m->isProjectile}});
+        }
+        return list;
+    });
+    RunReport::AddSection("fires", []() -> nlohmann::json {
+        if (!GameState::exists()) return nlohmann::json::array();
+        nlohmann::json list = nlohmann::json::array();
+        for (const Ref<Fire>& f : GameState::instance()->currentFires) {
+            if (!f) continue;
+            const Vec3 p = f->transform()->position();
+            list.push_back({{"kind", f->type() ? f->type()->name : ""}, {"position", {p.x, p.y}}});
+        }
+        return list;
+    });
     RunReport::AddSection("run", []() -> nlohmann::json {
         if (!GameState::exists()) return nullptr;
-        return {{"starts", GameState::instance()->starts}, {"retry", GameState::retry}};
+        const GameState* gs = GameState::instance();
+        int alive = 0;
+        for (const Ref<Mob>& m : gs->currentMobs) alive += m ? 1 : 0;
+        return {{"wave", gs->currentWave},
+                {"waves", gs->waves.size()},
+                {"mobsAlive", alive},
+                {"kills", gs->kills},
+                {"score", gs->currentScore},
+                {"totalScore", gs->totalScore},
+                {"combo", gs->combo},
+                {"maxStreak", gs->maxStreak},
+                {"levelComplete", gs->levelWon},
+                {"gameOver", gs->gameOver},
+                {"killerType", gs->killerType},
+                {"time", Timer::instance ? Timer::instance->time : 0.f},
+                {"wins", gs->wins},
+                {"firstWinTime", gs->firstWinTime},
+                {"starts", gs->starts},
+                {"retry", GameState::retry}};
     });
     // What the run left in the player's progress.
     RunReport::AddSection("save", []() -> nlohmann::json {

@@ -137,7 +137,9 @@ void Level::Start() {
     if (Shoot::instance) Shoot::instance->transform()->SetParent(transform(), true);
     for (const char* p : SHARED_PARTICLES) AddParticle(p);
 
-    GameState::instance()->Init(levelNumber, characterIndex, scoreMedal, timeMedal, waves, music, start);
+    Ref<SceneObject> mobScore = Resources::Load("Prefabs/MobScore");
+    GameState::instance()->Init(levelNumber, characterIndex, scoreMedal, timeMedal, waves, mobScore, music,
+                                start);
 }
 
 }  // namespace pepper

@@ -117,8 +117,7 @@ TEST_F(PlayerTest, WallImpactsShakeByTheVelocityChange) {
 
 TEST_F(PlayerTest, ALastPunchCutShortByARestartGivesTheCameraItsSettingsBack) {
     const float maxZoom = camera->maxZoom, followMin = camera->followMinSmoothTime;
-    SceneObject* lastMob = env.world.CreateObject("LastMob");
-    GameState::instance()->currentMobs = {lastMob};
+    GameState::instance()->currentMobs.resize(1);  // one mob left
     player->AllowLastPunch();
     player->Punch(0);
     ASSERT_FLOAT_EQ(camera->maxZoom, 15) << "the last punch zooms hard onto the character";
@@ -140,7 +139,8 @@ TEST_F(PlayerTest, ResetRestoresAFreshStart) {
     EXPECT_FALSE(player->move);
     EXPECT_TRUE(body->isKinematic());
     EXPECT_EQ(player->gameObject()->layer, Layers::NameToLayer("Player"));
-    EXPECT_EQ(player->RunningRoutineCount(), 0) << "the death freeze is cancelled (the run's start restores time)";
+    EXPECT_EQ(player->RunningRoutineCount(), 0)
+        << "the death freeze is cancelled (the run's start restores time)";
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ void Animator::Register(bool on) {
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
     warned_.clear();
+    rest_.clear();
     ResetParameters();
     bindings_.clear();
     ++epoch_;
@@ -90,7 +91,6 @@ void Animator::WarnOnce(const std::string& key, const std::string& text) const {
 }
 
 // [SECTION] Parameters
-
 
 void Animator::ResetParameters() {
     values_.clear();
@@ -189,8 +189,88 @@ void Animator::Enter(int state, double startTime) {
     time_ = startTime;
     fresh_ = startTime == 0;
     ++epoch_;
+    if (controller_->restPose) RestorePose();
     Bind();
     ApplyPose();
+}
+
+// [SECTION] Rest pose
+
+void Animator::RestorePose() {
+    const auto& slots = controller_->animatedSlots;
+    rest_.resize(slots.size());
+    const std::vector<unsigned char>& animated = controller_->states[state_].slotMask;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const AnimatedSlot& slot = slots[i];
+        Rest& rest = rest_[i];
+        if (!rest.target) {
+            // Read once, before any clip moved it; a child created later is read when first found.
+            SceneObject* o = slot.path.empty() ? gameObject() : gameObject()->Find(slot.path);
+            if (!o) continue;
+            rest = Rest{};
+            rest.target = o;
+            Transform* tr = o->transform();
+            rest.position = tr->localPosition();
+            rest.scale = tr->localScale();
+            rest.rotation = tr->localRotation();
+            rest.active = o->activeSelf();
+            for (const auto& c : o->components()) {
+                if (auto* target = dynamic_cast<ColorTarget*>(c.get()); target && !rest.colorTarget) {
+                    rest.colorTarget = c.get();
+                    rest.color = target->GetAnimColor();
+                }
+                if (auto* target = dynamic_cast<SpriteTarget*>(c.get()); target && !rest.spriteTarget) {
+                    rest.spriteTarget = c.get();
+                    rest.sprite = target->GetAnimSprite();
+                }
+            }
+            continue;  // nothing has moved it yet
+        }
+        SceneObject* o = rest.target.get();
+        if (!o) continue;
+        const unsigned char moved =
+            i < animated.size() ? animated[i] : 0;  // a controller built in code may lack masks
+        const unsigned char back = slot.components & static_cast<unsigned char>(~moved);
+        if (!back) continue;
+        Transform* tr = o->transform();
+        auto put = [back](const float* from, float* to, int count) {
+            for (int c = 0; c < count; ++c)
+                if (back & (1u << c)) to[c] = from[c];
+        };
+        switch (slot.property) {
+            case AnimatedProperty::Position: {
+                Vec3 p = tr->localPosition();
+                put(&rest.position.x, &p.x, 3);
+                if (p != tr->localPosition()) tr->SetLocalPosition(p);
+                break;
+            }
+            case AnimatedProperty::Scale: {
+                Vec3 sc = tr->localScale();
+                put(&rest.scale.x, &sc.x, 3);
+                if (sc != tr->localScale()) tr->SetLocalScale(sc);
+                break;
+            }
+            case AnimatedProperty::Rotation:
+                if (!(rest.rotation == tr->localRotation())) tr->SetLocalRotation(rest.rotation);
+                break;
+            case AnimatedProperty::Color:
+            case AnimatedProperty::Alpha:
+                if (auto* target = dynamic_cast<ColorTarget*>(rest.colorTarget.get())) {
+                    Color c = target->GetAnimColor();
+                    put(&rest.color.r, &c.r, 4);
+                    if (c != target->GetAnimColor()) target->SetAnimColor(c);
+                }
+                break;
+            case AnimatedProperty::Active:
+                if (o->activeSelf() != rest.active) o->SetActive(rest.active);
+                break;
+            case AnimatedProperty::Sprite:
+                if (auto* target = dynamic_cast<SpriteTarget*>(rest.spriteTarget.get());
+                    target && !rest.sprite.empty())
+                    target->SetAnimSprite(rest.sprite);
+                break;
+        }
+    }
 }
 
 void Animator::Update(float dt) {
@@ -257,8 +337,7 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 int Animator::ChooseTransition() const {
     for (int i : controller_->anyStateTransitions) {
         const AnimatorTransition& t = controller_->transitions[i];
-        if (t.to == state_ && !t.canTransitionToSelf) continue;
-        if (Holds(t)) return i;
+        if (controller_->Leaves(t, state_) && Holds(t)) return i;
     }
     for (int i : controller_->states[state_].transitions)
         if (Holds(controller_->transitions[i])) return i;

@@ -11,6 +11,10 @@
 //
 // The AnimationSystem advances every active animator once per frame, after routines (scaled or
 // unscaled time by `updateMode`); Update(dt) advances one by hand.
+//
+// With a controller that keeps a rest pose, the animator reads each animated property's value the
+// first time it enters a state (before any clip moved it) and, on entering a state whose clip
+// leaves that property alone, puts the value back. Replacing the controller reads them afresh.
 
 #include <memory>
 #include <string>
@@ -20,6 +24,7 @@
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace pepper {
 
@@ -36,7 +41,7 @@ enum class AnimatorUpdateMode {
 };
 
 class Animator : public Component {
-  public:
+public:
     static constexpr const char* TYPE_NAME = "Animator";
     /// Content fields: "controller" (a controller path or null), "updateMode" ("Normal",
     /// "UnscaledTime" or "Manual"), "speed".
@@ -89,7 +94,7 @@ class Animator : public Component {
     void OnDisable() override;
     ~Animator() override;
 
-  private:
+private:
     struct Binding {
         Ref<SceneObject> target;
         Ref<Component> colorTarget;   // a ColorTarget
@@ -97,7 +102,21 @@ class Animator : public Component {
         int spriteKey = -1;           // the sprite key applied last
     };
 
+    /// The rest value of one of the controller's animated slots, read when first reached.
+    struct Rest {
+        Ref<SceneObject> target;
+        Ref<Component> colorTarget;
+        Ref<Component> spriteTarget;
+        Vec3 position, scale;
+        Quat rotation;
+        Color color;
+        bool active = true;
+        std::string sprite;
+    };
+
     const std::string& stateName() const { return GetCurrentStateName(); }
+    /// Puts back what the current state's clip does not animate (controllers with a rest pose).
+    void RestorePose();
     const AnimatorState* currentState() const;
     void ResetParameters();
     void Enter(int state, double startTime);
@@ -122,6 +141,7 @@ class Animator : public Component {
     unsigned epoch_ = 0;  // bumped on each state entry and disable: stops a walk of events
     bool registered_ = false;
     std::vector<Binding> bindings_;
+    std::vector<Rest> rest_;
     mutable std::unordered_set<std::string> warned_;
 };
 
