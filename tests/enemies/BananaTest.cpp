@@ -1,10 +1,12 @@
-// The score token: thrown outwards, then homing in on the total, where it banks its points.
+// The score token: thrown outwards, then homing in on the total, where it adds its points to the
+// displayed total (the game state banked them when the combo ended).
 
 #include "enemies/Banana.h"
 
 #include <gtest/gtest.h>
 
 #include "play/GameState.h"
+#include "play/Score.h"
 #include "support/GameTestWorld.h"
 
 namespace pepper {
@@ -23,12 +25,14 @@ protected:
         b->target = total->transform();
         return b;
     }
+    void SetUp() override { score = env.world.CreateObject("Score")->AddComponent<Score>(); }
     void TearDown() override { GameState::instance()->Destroy(); }
+    Score* score = nullptr;
     test::GameTestWorld env;
 };
 
 TEST_F(BananaTest, ATokenBurstsOutwardsThenHomesInAndBanksItsPointsOnce) {
-    GameState::instance()->totalScore = 100;
+    score->Collect(100);
     Ref<Banana> b = Token({0, 0}, {0, 60});
     b->Init({0, -1}, 25);
     EXPECT_NEAR(b->maxSpeed, 120, 1e-3f) << "the distance over the top-speed time";
@@ -38,16 +42,16 @@ TEST_F(BananaTest, ATokenBurstsOutwardsThenHomesInAndBanksItsPointsOnce) {
     EXPECT_LT(b->transform()->position().y, 0) << "thrown away from the total first";
     for (int i = 0; i < 300 && b; ++i) env.Step();
     EXPECT_FALSE(b) << "collected";
-    EXPECT_EQ(GameState::instance()->totalScore, 125);
+    EXPECT_EQ(score->totalScore, 125);
+    EXPECT_EQ(GameState::instance()->totalScore, 0) << "the game state banked them already";
 }
 
 TEST_F(BananaTest, ATokenAlreadyAtTheTotalIsCollectedAtOnce) {
-    GameState::instance()->totalScore = 0;
     Ref<Banana> b = Token({0, 0}, {3, 0});
     b->Init({1, 0}, 7);
     env.Step();
     EXPECT_FALSE(b);
-    EXPECT_EQ(GameState::instance()->totalScore, 7);
+    EXPECT_EQ(score->totalScore, 7);
 }
 
 }  // namespace
