@@ -366,7 +366,9 @@ void GameState::CompleteCombo(float delay) {
     ResetStreakParameter();
 }
 
-void GameState::ResetStreakParameter() { musicLevel.SetParameter("state", 0); }
+void GameState::ResetStreakParameter() {
+    musicLevel.SetParameter("state", 0);
+}
 
 void GameState::AddFire(Fire* fire) {
     if (fire && std::none_of(currentFires.begin(), currentFires.end(),
