@@ -28,6 +28,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
+#include "platform/core/RunTrace.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "play/CurrentWave.h"
@@ -106,6 +107,28 @@ void RegisterGameComponents() {
                 {"hooked", s->isHooked()},
                 {"wrapPoints", s->middlePoints.size()}};
     });
+
+    // Each frame of a traced run: where the character is and what its tongue does, the rope's
+    // points running from the character through the wrap points to the tip.
+    RunTrace::AddSection("player", []() -> RunTrace::Json {
+        Player* p = Player::instance;
+        if (!p) return nullptr;
+        Vec3 pos = p->transform()->position();
+        Vec2 v = p->r2D ? p->r2D->velocity() : Vec2{};
+        return {{"position", {pos.x, pos.y}}, {"velocity", {v.x, v.y}}};
+    });
+    RunTrace::AddSection("tongue", []() -> RunTrace::Json {
+        Shoot* s = Shoot::instance;
+        if (!s) return nullptr;
+        RunTrace::Json points = RunTrace::Json::array();
+        const bool out = s->gameObject()->activeSelf();
+        if (out) {
+            const std::vector<Vec3> rope = s->GetAllPoints();
+            for (auto p = rope.rbegin(); p != rope.rend(); ++p) points.push_back({p->x, p->y});
+        }
+        return {{"out", out}, {"hooked", s->isHooked()}, {"points", points}};
+    });
+
     // The live mobs and enemy projectiles, by kind (the class name) and place.
     RunReport::AddSection("mobs", []() -> nlohmann::json {
         if (!GameState::exists()) return nlohmann::json::array();
@@ -130,8 +153,8 @@ void RegisterGameComponents() {
         return list;
     });
     RunReport::AddSection("run", []() -> nlohmann::json {
-        if (!GameState::exists()) return nullptr;
-        const GameState* gs = GameState::instance();
+        const GameState* gs = GameState::current();
+        if (!gs) return nullptr;
         int alive = 0;
         for (const Ref<Mob>& m : gs->currentMobs) alive += m ? 1 : 0;
         return {{"wave", gs->currentWave},
