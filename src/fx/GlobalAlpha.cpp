@@ -7,7 +7,7 @@
 namespace pepper {
 
 void GlobalAlpha::Reflect(Fields<GlobalAlpha>& f) {
-    f.Field("alpha", &GlobalAlpha::alpha);
+    f.Field("alpha", &GlobalAlpha::alpha, Range::Fraction());
 }
 
 void GlobalAlpha::Awake() {

@@ -8,7 +8,7 @@
 namespace pepper {
 
 void GlobalHeight::Reflect(Fields<GlobalHeight>& f) {
-    f.Field("height", &GlobalHeight::height);
+    f.Field("height", &GlobalHeight::height, Range::NonNegative(Range::WORLD_EXTENT));
 }
 
 void GlobalHeight::Awake() {

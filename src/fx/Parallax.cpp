@@ -10,7 +10,7 @@ namespace pepper {
 Vec2 Parallax::baseCameraPosition{0, 0};
 
 void Parallax::Reflect(Fields<Parallax>& f) {
-    f.Field("distance", &Parallax::distance);
+    f.Field("distance", &Parallax::distance, Range::Fraction());
 }
 
 void Parallax::Awake() {
