@@ -48,6 +48,14 @@
 
 namespace pepper {
 
+namespace {
+// One section in both the exit report and the per-frame trace.
+void AddRunSection(const std::string& key, const RunTrace::Section& section) {
+    RunTrace::AddSection(key, section);
+    RunReport::AddSection(key, [section]() { return nlohmann::json::parse(section().dump()); });
+}
+}  // namespace
+
 void RegisterGameComponents() {
     Register<PepperSnapMain>();
     Register<Level>();
@@ -129,30 +137,32 @@ void RegisterGameComponents() {
         return {{"out", out}, {"hooked", s->isHooked()}, {"points", points}};
     });
 
-    // The live mobs and enemy projectiles, by kind (the class name) and place.
-    RunReport::AddSection("mobs", []() -> nlohmann::json {
-        if (!GameState::exists()) return nlohmann::json::array();
-        nlohmann::json list = nlohmann::json::array();
-        for (const Ref<Mob>& m : GameState::instance()->currentMobs) {
-            if (!m) continue;
-            const Vec3 p = m->transform()->position();
-            list.push_back({{"kind", m->type() ? m->type()->name : ""},
-                            {"position", {p.x, p.y}},
-                            {"projectile", m->isProjectile}});
+    // The run's sections go to the report at exit and to the trace every frame alike.
+    AddRunSection("mobs", []() -> RunTrace::Json {
+        RunTrace::Json list = RunTrace::Json::array();
+        if (const GameState* gs = GameState::current()) {
+            for (const Ref<Mob>& m : gs->currentMobs) {
+                if (!m) continue;
+                const Vec3 p = m->transform()->position();
+                list.push_back({{"kind", m->type() ? m->type()->name : ""},
+                                {"position", {p.x, p.y}},
+                                {"projectile", m->isProjectile}});
+            }
         }
         return list;
     });
-    RunReport::AddSection("fires", []() -> nlohmann::json {
-        if (!GameState::exists()) return nlohmann::json::array();
-        nlohmann::json list = nlohmann::json::array();
-        for (const Ref<Fire>& f : GameState::instance()->currentFires) {
-            if (!f) continue;
-            const Vec3 p = f->transform()->position();
-            list.push_back({{"kind", f->type() ? f->type()->name : ""}, {"position", {p.x, p.y}}});
+    AddRunSection("fires", []() -> RunTrace::Json {
+        RunTrace::Json list = RunTrace::Json::array();
+        if (const GameState* gs = GameState::current()) {
+            for (const Ref<Fire>& f : gs->currentFires) {
+                if (!f) continue;
+                const Vec3 p = f->transform()->position();
+                list.push_back({{"kind", f->type() ? f->type()->name : ""}, {"position", {p.x, p.y}}});
+            }
         }
         return list;
     });
-    RunReport::AddSection("run", []() -> nlohmann::json {
+    AddRunSection("run", []() -> RunTrace::Json {
         const GameState* gs = GameState::current();
         if (!gs) return nullptr;
         int alive = 0;
@@ -175,7 +185,7 @@ void RegisterGameComponents() {
                 {"retry", GameState::retry}};
     });
     // What the run left in the player's progress.
-    RunReport::AddSection("save", []() -> nlohmann::json {
+    AddRunSection("save", []() -> RunTrace::Json {
         if (!Save::exists()) return nullptr;
         const Save* save = Save::instance();
         return {{"levels", save->GetLevelCompletedCount()},
