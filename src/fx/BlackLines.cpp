@@ -3,6 +3,7 @@
 #include "fx/AudioUtils.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
+#include "player/PowerFeedback.h"
 
 namespace pepper {
 
@@ -21,10 +22,14 @@ void BlackLines::OnDestroy() {
 
 void BlackLines::Begin() {
     if (animator) animator->SetTrigger("Start");
+    if (PowerFeedback* gauge = PowerFeedback::instance; gauge && gauge->gameObject()->activeInHierarchy())
+        gauge->HideUnderBlackLines();
 }
 
 void BlackLines::End(bool sound) {
     if (animator) animator->SetTrigger("End");
+    if (PowerFeedback* gauge = PowerFeedback::instance; gauge && gauge->gameObject()->activeInHierarchy())
+        gauge->StopHidingUnderBlackLines();
     if (sound) AudioUtils::Play(Sounds::uiPannelOpen, false);
 }
 

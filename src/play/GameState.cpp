@@ -230,6 +230,7 @@ void GameState::SwitchOffMixes(SoundManager* sounds) {
     sounds->SetUiMix(false);
     sounds->SetPowerNinjaMix(false);
     sounds->SetPowerPaintballMix(false);
+    sounds->SetPowerLoveMix(false);
 }
 
 void GameState::Destroy() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fx/AudioUtils.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Gyroscope.h"
@@ -87,7 +88,7 @@ void Bumper::OnTriggerEnter2D(Collider2D* other) {
 void Bumper::Bump(Rigidbody2D* body, Vec2 v, Vec2 f) {
     if (animator) animator->SetTrigger("bump");
     ++bumps;
-    // The bump sound (envBumper, placed at the bumper) joins with the sound catalogue.
+    AudioUtils::Play(Sounds::envBumper, false, transform());
     body->SetVelocity(NewVelocity(mode, v, f, intensity, body->velocity()));
 }
 
@@ -200,8 +201,7 @@ void InfiniteSpike::Activate() {
 }
 
 void InfiniteSpike::PlaySpikeSound() {
-    // The electric trap hum (envElectricTrap, attached) joins with the sound catalogue.
-    spikesnd = true;
+    spikesnd = AudioUtils::Play(Sounds::envElectricTrap, true, transform());
 }
 
 void InfiniteSpike::OnTriggerEnter2D(Collider2D* other) {
@@ -214,12 +214,10 @@ void InfiniteSpike::Reset() {
     activated = false;
     gameObject()->SetActive(false);
     gameObject()->SetActive(true);
-    spikesnd = false;  // the hum fades out here
+    spikesnd.Stop(StopMode::AllowFadeOut);
 }
 
-void InfiniteSpike::OnDestroy() {
-    spikesnd = false;
-}
+void InfiniteSpike::OnDestroy() { spikesnd.Stop(StopMode::AllowFadeOut); }
 
 void InfiniteWarning::Reflect(Fields<InfiniteWarning>& f) {
     f.Method("Warn", &InfiniteWarning::Warn);

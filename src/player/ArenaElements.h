@@ -6,6 +6,7 @@
 #include <array>
 
 #include "enemies/Resetable.h"
+#include "platform/audio/EventInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -101,8 +102,8 @@ public:
 
     Animator* animator = nullptr;
     bool activated = false;
-    /// The electric hum is playing (it joins with the game's sound catalogue).
-    bool spikesnd = false;
+    /// The running electric hum.
+    EventInstance spikesnd;
 
     void Activate();
     void PlaySpikeSound();

@@ -1,5 +1,6 @@
 #include "player/Particle.h"
 
+#include "fx/AudioUtils.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/ParticleSystem.h"
@@ -35,16 +36,18 @@ bool Particle::emitting() const {
 
 void Love::Burst() {
     Particle::Burst();
-    // The hearts loop (rsPowerLoveParticules, attached here) starts with the game's sound catalogue.
+    heartsSound = AudioUtils::Play(Sounds::rsPowerLoveParticules, true, transform());
     hearts = true;
 }
 
 void Love::Stop(bool clear) {
     Particle::Stop(clear);
-    hearts = false;  // the hearts loop fades out here
+    heartsSound.Stop(StopMode::AllowFadeOut);
+    hearts = false;
 }
 
 void Love::OnDestroy() {
+    heartsSound.Stop(StopMode::AllowFadeOut);
     hearts = false;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "enemies/Resetable.h"
+#include "platform/audio/EventInstance.h"
 #include "platform/core/Component.h"
 
 namespace pepper {
@@ -72,8 +73,9 @@ class Love : public Particle {
 public:
     static constexpr const char* TYPE_NAME = "Love";
     static void Reflect(Fields<Love>&) {}
-    /// The hearts sound is playing (it joins with the game's sound catalogue).
+    /// The hearts sound is playing.
     bool hearts = false;
+    EventInstance heartsSound;
     void Burst() override;
     void Stop(bool clear) override;
     void OnDestroy() override;

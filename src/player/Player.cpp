@@ -472,6 +472,7 @@ void Player::Reset() {
     if (shoot) shoot->Stop();
     move = dontTurn = interactivity = dead = punching = allowLastPunch = ball = false;
     endWaveInvincible = powerInvincible = powerRunning = powerUsed = false;
+    lovePower.Stop(StopMode::AllowFadeOut);  // a love power cut short by the restart
     currentRotation = initialRotation;
     ApplySpriteRotation();
     transform()->SetLocalRotation(Quat::Identity());

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/audio/EventInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
@@ -79,8 +80,8 @@ public:
     Ref<TrailRenderer> trailRenderer;
     Ref<Rigidbody2D> r2D;
     Ref<Collider2D> col2D;
-    /// The love-in sound is playing (it joins with the game's sound catalogue).
-    bool lovePower = false;
+    /// The running love-in sound.
+    EventInstance lovePower;
 
     bool isInvincible() const { return invincible || endWaveInvincible || powerInvincible; }
     bool isInSonicMode() const;

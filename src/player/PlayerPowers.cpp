@@ -8,6 +8,9 @@
 
 #include "core/PepperSnapMain.h"
 #include "enemies/Fire.h"
+#include "fx/AudioUtils.h"
+#include "fx/ScreenFlash.h"
+#include "fx/SoundManager.h"
 #include "enemies/Mob.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
@@ -46,6 +49,10 @@ void IgnorePlayerCollisions(bool ignore) {
     Physics2D::IgnoreLayerCollision(Layers::NameToLayer("Projectile"), player, ignore);
 }
 
+void FlashScreen() {
+    if (ScreenFlash::instance) ScreenFlash::instance->Flash();
+}
+
 // Live mobs of the wave (the list may hold mobs destroyed this frame).
 std::vector<Ref<Mob>> LiveMobs() {
     std::vector<Ref<Mob>> out;
@@ -59,7 +66,7 @@ void Player::ActivatePower() {
     powerRunning = true;
     powerUsed = true;
     StopHook();
-    // The screen flash (ScreenFlash.Flash) joins here with the screen effects.
+    FlashScreen();
     switch (id) {
         case 0:
             ShockwavePower();
@@ -97,7 +104,7 @@ void Player::ShockwavePower() {
     for (const Ref<Fire>& f : fires)
         if (f) ApplyShockwave(f.get());
     if (Camera2D::instance) Camera2D::instance->Shake(0.5f, 5, true);
-    // The shockwave sound (psPowerShockwave, placed at the character) joins with the sound catalogue.
+    AudioUtils::Play(Sounds::psPowerShockwave, false, transform());
     powerRunning = false;
 }
 
@@ -115,7 +122,8 @@ void Player::AttractionPass() {
 }
 
 Routine Player::PaintballRoutine() {
-    // The paintball sound and mix (psPowerPaintball) join here with the sound catalogue.
+    AudioUtils::Play(Sounds::psPowerPaintball, false, transform());
+    if (SoundManager* sounds = SoundManager::instance()) sounds->SetPowerPaintballMix(true);
     BurstIf<FlipperStart>();
     powerInvincible = true;
     BurstIf<Flipper>();
@@ -129,6 +137,7 @@ Routine Player::PaintballRoutine() {
             StopIf<FlipperWarn>(false);
             powerInvincible = false;
             powerRunning = false;
+            if (SoundManager* sounds = SoundManager::instance()) sounds->SetPowerPaintballMix(false);
             co_return;
         }
         if (i > PAINTBALL_WARNING && !warn) {
@@ -161,7 +170,8 @@ Routine Player::NinjaRoutine() {
     const float currentSpeed = r2D ? r2D->velocity().Length() : 0.f;
     SetLevelSpritesColor(DARK);
     BurstIf<Ninja>();
-    // The ninja sound (psPowerNinja, attached) and the ninja mix join here with the sound catalogue.
+    AudioUtils::Play(Sounds::psPowerNinja, true, transform());
+    if (SoundManager* sounds = SoundManager::instance()) sounds->SetPowerNinjaMix(true);
     allowLastPunch = false;
     interactivity = false;
     powerInvincible = true;
@@ -188,7 +198,7 @@ Routine Player::NinjaRoutine() {
         guard.restoreSize = false;
         guard.camera->UpdateOverride(true, 0.2f);
     }
-    // The dash lines sound (psPowerNinjaLines) joins here.
+    AudioUtils::Play(Sounds::psPowerNinjaLines, false, transform());
     co_await Seconds(0.02f);
 
     std::vector<Ref<Mob>> mobs;
@@ -214,7 +224,7 @@ Routine Player::NinjaRoutine() {
     for (const Vec2& p : points) {
         if (container) container->SetPosition({p.x, p.y, 0});
         co_await Seconds(NINJA_STOP);
-        // A blink sound (psPowerNinjaUp) at each stop.
+        AudioUtils::Play(Sounds::psPowerNinjaUp, false, transform());
     }
     for (const Ref<Mob>& m : mobs) {
         const Vec3 from = container ? container->position() : transform()->position();
@@ -223,6 +233,7 @@ Routine Player::NinjaRoutine() {
         deltas.push_back(Vec2{to.x - from.x, to.y - from.y}.Normalized() * 200.f);
         if (container) container->SetPosition(to);
         co_await Seconds(NINJA_STOP);
+        AudioUtils::Play(Sounds::psPowerNinjaUp, false, transform());
     }
 
     if (container) container->SetLocalPosition(currentContainerPosition);
@@ -234,11 +245,12 @@ Routine Player::NinjaRoutine() {
     if (container) container->SetLocalScale({1, 1, 1});
     co_await Seconds(0.05f);
 
-    // The ninja mix ends and the closing sound (psPowerNinjaEnd) plays here.
+    if (SoundManager* sounds = SoundManager::instance()) sounds->SetPowerNinjaMix(false);
+    AudioUtils::Play(Sounds::psPowerNinjaEnd, false, transform());
     for (size_t k = 0; k < mobs.size(); ++k)
         if (mobs[k] && !mobs[k]->isExploded) mobs[k]->Explode(Mob::NINJA, deltas[k]);
     if (Camera2D::instance) Camera2D::instance->Shake(0.05f, 30, true);
-    // The screen flash joins here with the screen effects.
+    FlashScreen();
     StopIf<Ninja>(false);
     if (LiveMobs().empty()) GameState::instance()->ExplodeFires();
 
@@ -283,8 +295,8 @@ void Player::FreezePass(SceneObject* loveParticle) {
 
 Routine Player::LoveRoutine() {
     powerInvincible = true;
-    // The love mix and the love-in sound (rsPowerLoveIn, attached) join here with the sound catalogue.
-    lovePower = true;
+    if (SoundManager* sounds = SoundManager::instance()) sounds->SetPowerLoveMix(true);
+    lovePower = AudioUtils::Play(Sounds::rsPowerLoveIn, true, transform());
     SceneObject* loveParticle = Resources::Load("Particles/love");
     float i = 0;
     FreezePass(loveParticle);
@@ -292,8 +304,10 @@ Routine Player::LoveRoutine() {
     for (;;) {
         i += Time::deltaTime();
         if (i >= LOVE_DURATION) {
-            // The screen flash, the love-out sound and the end of the love mix join here.
-            lovePower = false;
+            FlashScreen();
+            lovePower.Stop(StopMode::AllowFadeOut);
+            AudioUtils::Play(Sounds::rsPowerLoveOut, false, transform());
+            if (SoundManager* sounds = SoundManager::instance()) sounds->SetPowerLoveMix(false);
             for (const Ref<Mob>& m : LiveMobs()) {
                 if (!m->Unfreeze()) continue;
                 if (Love* love = m->gameObject()->GetComponentInChildren<Love>(true)) love->Stop(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fx/AudioUtils.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Input.h"
@@ -94,7 +95,7 @@ void PowerFeedback::Update() {
 }
 
 void PowerFeedback::Announce() {
-    // The announcement sound (uiPowerFeedback, placed at the gauge) joins with the sound catalogue.
+    AudioUtils::Play(Sounds::uiPowerFeedback, false, transform());
     ++announcements;
     if (animator) animator->SetTrigger("Available");
 }

@@ -2,6 +2,8 @@
 
 #include "core/PepperSnapMain.h"
 #include "enemies/Mob.h"
+#include "fx/AudioUtils.h"
+#include "fx/SoundManager.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
@@ -30,6 +32,10 @@ constexpr float KILL_END_WAIT = 3.f;
 constexpr float POWER_START_WAIT = 1.8f;
 constexpr float POWER_FILL_WAIT = 2.5f;
 constexpr float POWER_END_WAIT = 3.f;
+
+void SlowMotionMix(bool on) {
+    if (SoundManager* sounds = SoundManager::instance()) sounds->SetLastPunchMix(on);
+}
 
 void Show(const Ref<SceneObject>& o, bool on) {
     if (o) o->SetActive(on);
@@ -64,9 +70,15 @@ void Tutorial::Clicked() {
     clicked = true;
 }
 
+void Tutorial::StartWaitingLoop() {
+    StopWaitingLoop();
+    waitingLoop = AudioUtils::Play(Sounds::uiTutoWaitingPlayer, false, target ? target->transform() : nullptr);
+}
+
 void Tutorial::StopWaitingLoop() {
-    // The waiting loop (uiTutoWaitingPlayer) stops at once and is released here.
-    waitingLoop = false;
+    waitingLoop.Stop(StopMode::Immediate);
+    waitingLoop.Release();
+    waitingLoop = EventInstance{};
 }
 
 void Tutorial::ResetTuto() {
@@ -76,7 +88,7 @@ void Tutorial::ResetTuto() {
     Show(grey, false);
     clicked = false;
     StopWaitingLoop();
-    // The lesson's slow-motion mix ends here (SoundManager.SetLastPunchMix(false)).
+    SlowMotionMix(false);
 }
 
 void Tutorial::Reset() {
@@ -97,7 +109,7 @@ RoutineHandle Tutorial::Wait(float duration) {
 }
 
 Routine Tutorial::Freeze() {
-    // The slow-motion mix starts here (SoundManager.SetLastPunchMix(true)).
+    SlowMotionMix(true);
     Show(grey, true);
     PepperSnapMain::SetTimeScale(0);
     co_await Wait(FREEZE_WAIT);
@@ -133,10 +145,11 @@ Routine Tutorial::DisplayMoveTuto() {
 
     Show(target, true);
     PlaceTarget(hook);
-    waitingLoop = true;  // the waiting loop starts at the target
+    StartWaitingLoop();
     while (!clicked) co_await NextFrame();
     StopWaitingLoop();
-    // The action sound (uiTutoActionPlayer) plays at the target and the slow-motion mix ends here.
+    AudioUtils::Play(Sounds::uiTutoActionPlayer, false, target->transform());
+    SlowMotionMix(false);
     if (Player::instance) Player::instance->StartHook(hook);
     PepperSnapMain::ResetTimeScale();
     Show(target, false);
@@ -145,9 +158,11 @@ Routine Tutorial::DisplayMoveTuto() {
     co_await Seconds(MOVE_RELEASE_WAIT);
     co_await Freeze();
     Show(release, true);
-    waitingLoop = true;
+    StartWaitingLoop();
     while (!Input::GetMouseButtonDown(0)) co_await NextFrame();
+    SlowMotionMix(false);
     StopWaitingLoop();
+    AudioUtils::Play(Sounds::uiTutoActionPlayer, false, target->transform());
     if (Player::instance) Player::instance->StopHook();
     PepperSnapMain::ResetTimeScale();
     Show(release, false);
@@ -155,7 +170,7 @@ Routine Tutorial::DisplayMoveTuto() {
     if (Player::instance) Player::instance->interactivity = true;
 
     co_await Seconds(MOVE_END_WAIT);
-    // The transition sound (uiGameTransition) plays here.
+    AudioUtils::Play(Sounds::uiGameTransition, false);
     state = 1;
 }
 
@@ -170,21 +185,23 @@ Routine Tutorial::DisplayKillBananaTuto() {
             break;
         }
     PlaceTarget(banana);
-    waitingLoop = true;
+    StartWaitingLoop();
     while (!clicked) co_await NextFrame();
     StopWaitingLoop();
+    SlowMotionMix(false);
     if (Player::instance) Player::instance->StartHook(banana);
     PepperSnapMain::ResetTimeScale();
     Show(target, false);
     Show(grey, false);
 
     co_await Seconds(KILL_END_WAIT);
+    AudioUtils::Play(Sounds::uiGameTransition, false);
     state = 2;
 }
 
 Routine Tutorial::DisplayPowerTuto() {
     co_await Seconds(POWER_START_WAIT);
-    // The slow-motion mix starts here.
+    SlowMotionMix(true);
     Show(grey, true);
     PepperSnapMain::SetTimeScale(0);
     PowerFeedback* gauge = PowerFeedback::instance;
@@ -195,8 +212,9 @@ Routine Tutorial::DisplayPowerTuto() {
     if (gauge) gauge->SetReadyForTuto();
     co_await Wait(POWER_FILL_WAIT);
     Show(power, true);
-    waitingLoop = true;
+    StartWaitingLoop();
     while (!(gauge && gauge->inputCheck && gauge->inputCheck())) co_await NextFrame();
+    SlowMotionMix(false);
     StopWaitingLoop();
     gauge->transform()->SetSiblingIndex(siblingIndex);
     gauge->Activate();
@@ -205,6 +223,7 @@ Routine Tutorial::DisplayPowerTuto() {
     Show(grey, false);
 
     co_await Seconds(POWER_END_WAIT);
+    AudioUtils::Play(Sounds::uiGameTransition, false);
     state = 3;
 }
 

@@ -6,6 +6,7 @@
 // three are done the level proper carries on from its third wave.
 
 #include "enemies/Resetable.h"
+#include "platform/audio/EventInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -30,8 +31,8 @@ public:
     Ref<SceneObject> power;
     Ref<SceneObject> grey;
     bool clicked = false;
-    /// The waiting loop is playing (it joins with the game's sound catalogue).
-    bool waitingLoop = false;
+    /// The loop played while a lesson waits for the player.
+    EventInstance waitingLoop;
 
     Routine DisplayMoveTuto();
     Routine DisplayKillBananaTuto();
@@ -52,6 +53,7 @@ private:
     Routine Freeze();
     /// Puts `target` over the screen point of a world point.
     void PlaceTarget(Vec2 world);
+    void StartWaitingLoop();
     void StopWaitingLoop();
     static Routine WaitCoroutine(float duration);
 };
