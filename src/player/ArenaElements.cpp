@@ -217,7 +217,9 @@ void InfiniteSpike::Reset() {
     spikesnd.Stop(StopMode::AllowFadeOut);
 }
 
-void InfiniteSpike::OnDestroy() { spikesnd.Stop(StopMode::AllowFadeOut); }
+void InfiniteSpike::OnDestroy() {
+    spikesnd.Stop(StopMode::AllowFadeOut);
+}
 
 void InfiniteWarning::Reflect(Fields<InfiniteWarning>& f) {
     f.Method("Warn", &InfiniteWarning::Warn);

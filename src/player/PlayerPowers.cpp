@@ -8,10 +8,10 @@
 
 #include "core/PepperSnapMain.h"
 #include "enemies/Fire.h"
+#include "enemies/Mob.h"
 #include "fx/AudioUtils.h"
 #include "fx/ScreenFlash.h"
 #include "fx/SoundManager.h"
-#include "enemies/Mob.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"

@@ -72,7 +72,8 @@ void Tutorial::Clicked() {
 
 void Tutorial::StartWaitingLoop() {
     StopWaitingLoop();
-    waitingLoop = AudioUtils::Play(Sounds::uiTutoWaitingPlayer, false, target ? target->transform() : nullptr);
+    waitingLoop =
+        AudioUtils::Play(Sounds::uiTutoWaitingPlayer, false, target ? target->transform() : nullptr);
 }
 
 void Tutorial::StopWaitingLoop() {

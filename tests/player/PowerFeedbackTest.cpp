@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
 #include "core/PepperSnapMain.h"
 #include "enemies/Mob.h"
+#include "fx/AudioTestWorld.h"
+#include "fx/SoundManager.h"
 #include "platform/core/Layers.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/ScriptedInput.h"
@@ -23,6 +26,7 @@
 #include "player/Player.h"
 #include "progress/Save.h"
 #include "support/GameTestWorld.h"
+#include "support/TempDir.h"
 
 namespace pepper {
 namespace {
@@ -35,6 +39,12 @@ protected:
         GameState::retry = false;
         Preferences::Set(std::make_unique<MemoryPreferenceStore>());
         Save::ResetForTests();
+        // The powers' mixes, beside the test world's own bank.
+        std::ofstream(mixes.path / "powers.json") << R"({"snapshots": {
+            "snapshot:/PowerNinja": {"buses": {"bus:/Music": {"volume": 0.5}}},
+            "snapshot:/PowerPaintball": {"buses": {"bus:/Music": {"volume": 0.6}}},
+            "snapshot:/PowerLove": {"buses": {"bus:/Music": {"volume": 0.7}}}}})";
+        Audio().LoadBank(mixes.path / "powers.json");
         env.world.scenes().LoadNow("level2");
         ASSERT_TRUE(StepUntil([] { return Player::instance && Player::instance->interactivity; }, 400));
         player = Player::instance;
@@ -92,7 +102,8 @@ protected:
     }
     void Charge(float seconds) { env.Step(static_cast<int>(seconds / test::STEP + 0.5f)); }
 
-    test::GameTestWorld env;
+    TempDir mixes{"power-mixes"};
+    test::AudioTestWorld env;
     Player* player = nullptr;
     PowerFeedback* gauge = nullptr;
     std::unique_ptr<ScriptedInput> script_;
@@ -209,6 +220,11 @@ TEST_F(PowerGaugeTest, ARestartInTheMiddleOfAPowerLeavesTheRunAsAtItsStart) {
         if (id == 2) {
             ASSERT_LT(PepperSnapMain::timeScale(), 0.1f);
         }
+        SoundManager* sounds = SoundManager::instance();
+        ASSERT_NE(sounds, nullptr);
+        const EventInstance* mixes[] = {&sounds->powerPaintballMix, &sounds->powerNinjaMix,
+                                        &sounds->powerLoveMix};
+        EXPECT_TRUE(SoundManager::IsPlaying(*mixes[id - 1])) << "the power's mix is on";
         const int starts = GameState::instance()->starts;
         GameState::instance()->Restart(false, false);
         ASSERT_TRUE(StepUntil([&] { return GameState::instance()->starts > starts; }, 50));
@@ -217,6 +233,7 @@ TEST_F(PowerGaugeTest, ARestartInTheMiddleOfAPowerLeavesTheRunAsAtItsStart) {
         EXPECT_FLOAT_EQ(PepperSnapMain::timeScale(), PepperSnapMain::defaultTimeScale());
         EXPECT_FALSE(player->powerRunning);
         EXPECT_FALSE(player->powerInvincible);
+        for (const EventInstance* mix : mixes) EXPECT_FALSE(SoundManager::IsPlaying(*mix));
         EXPECT_FLOAT_EQ(camera->sizeSmoothTime, smoothing);
         EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(mob, playerLayer));
         EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(projectile, playerLayer));
