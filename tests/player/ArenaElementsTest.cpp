@@ -7,10 +7,15 @@
 #include <cmath>
 
 #include "enemies/SimpleBananas.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Gyroscope.h"
 #include "platform/core/Input.h"
+#include "platform/core/SceneManager.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/store/MemoryPreferenceStore.h"
+#include "platform/store/Preferences.h"
 #include "player/Shoot.h"
+#include "progress/Save.h"
 #include "support/EnemyArena.h"
 
 namespace pepper {
@@ -233,6 +238,40 @@ TEST(ArenaElementsTest, TiltGravityFollowsTheDeviceAndGivesTheOldGravityBack) {
     EXPECT_FLOAT_EQ(Physics2D::gravity().y, before.y);
     EXPECT_FALSE(Gyroscope::enabled());
     Gyroscope::ResetForTests();
+}
+
+}  // namespace
+}  // namespace pepper
+
+namespace pepper {
+namespace {
+
+TEST(ArenaElementsTest, TheEndlessArenasSpikesWarnThenComeOnByThemselves) {
+    GameState::retry = false;
+    Preferences::Set(std::make_unique<MemoryPreferenceStore>());
+    Save::ResetForTests();
+    {
+        test::GameTestWorld env;
+        env.world.scenes().LoadNow("level0");
+        env.Step();
+        std::vector<InfiniteSpike*> spikes = env.world.FindObjectsOfType<InfiniteSpike>();
+        ASSERT_EQ(spikes.size(), 2u);
+        Player::instance->invincible = true;
+        int frames = 0;
+        while (!spikes[0]->activated && frames < 2000) {
+            env.Step();
+            ++frames;
+        }
+        EXPECT_TRUE(spikes[0]->activated);
+        EXPECT_TRUE(spikes[1]->activated);
+        EXPECT_NEAR(frames * test::STEP, 28, 0.5f) << "25 s harmless, 3 s of warning";
+        EXPECT_EQ(spikes[0]->GetComponent<Animator>()->GetCurrentStateName(), "Active");
+        GameState::instance()->Restart(false, false);
+        env.Step(5);
+        EXPECT_FALSE(spikes[0]->activated) << "a new run starts with them off";
+        EXPECT_EQ(spikes[0]->GetComponent<Animator>()->GetCurrentStateName(), "Off");
+    }
+    Save::ResetForTests();
 }
 
 }  // namespace
