@@ -34,6 +34,7 @@ const char* CommandLine::Usage() {
            "                     (default $XDG_DATA_HOME/peppersnap or ~/.local/share/peppersnap)\n"
            "  --size WxH         screen size of a headless run (default 1280x720)\n"
            "  --input FILE       play a scripted list of taps, touches and keys (JSON)\n"
+           "  --bot              the game's own player plays (seeded by --seed)\n"
            "  --report FILE      write a JSON summary of the run at exit\n"
            "  --screenshot FILE  write a PNG of frame --at (default: the last frame)\n"
            "  --at FRAME         the frame --screenshot captures\n"
@@ -64,6 +65,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             c.headless = true;
         } else if (a == "--dev") {
             c.development = true;
+        } else if (a == "--bot") {
+            c.bot = true;
         } else if (a == "--scene") {
             auto v = value();
             if (!v) return std::nullopt;

@@ -22,6 +22,8 @@ struct CommandLine {
     std::string audioOutFile;
     std::optional<long long> screenshotAt;
     bool development = false;
+    /// The game's own player plays, through the input layer.
+    bool bot = false;
     bool help = false;
 
     /// Parses argv; on a bad argument returns nullopt and sets `error`.

@@ -25,12 +25,13 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/render/Display.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SqlitePreferenceStore.h"
-#include "platform/render/Display.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/ui/ImGuiOverlay.h"
+#include "play/Bot.h"
 
 using namespace pepper;
 
@@ -50,7 +51,8 @@ struct FrameStats {
     }
 };
 
-bool WriteReport(const std::string& file, const std::string& scene, const FrameStats& stats, double realtime) {
+bool WriteReport(const std::string& file, const std::string& scene, const FrameStats& stats,
+                 double realtime) {
     nlohmann::json report;
     report["scene"] = scene;
     report["frames"] = stats.frames;
@@ -80,7 +82,10 @@ int Run(const CommandLine& cl) {
     World world;
     auto audio = AudioModule::Start(world, cl.headless, cl.audioOutFile, cl.seed);
     std::unique_ptr<ScriptedInput> script;
-    if (!cl.inputFile.empty()) script = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(cl.inputFile));
+    if (!cl.inputFile.empty())
+        script = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(cl.inputFile));
+    std::unique_ptr<Bot> bot;
+    if (cl.bot) bot = std::make_unique<Bot>(cl.seed);
 
     std::unique_ptr<Display> display;
     if (cl.headless) {
@@ -99,7 +104,10 @@ int Run(const CommandLine& cl) {
     Screen::Set(display->width(), display->height());
     world.Module<RenderSystem>().SetDevice(&display->device());
     ImGuiOverlay::Install(world, cl.headless ? nullptr : display.get());
-    world.SetInputSource(script ? static_cast<InputSource*>(script.get()) : &display->input());
+    InputSource* source = &display->input();
+    if (script) source = script.get();
+    if (bot) source = bot.get();
+    world.SetInputSource(source);
 
     world.scenes().LoadNow(cl.scene);
 
@@ -136,9 +144,11 @@ int Run(const CommandLine& cl) {
     }
     double realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (!cl.screenshotFile.empty() && !screenshotTaken) {
-        Log::Error("No screenshot was written (the run ended before frame " + std::to_string(screenshotAt) + ")");
+        Log::Error("No screenshot was written (the run ended before frame " + std::to_string(screenshotAt) +
+                   ")");
     }
-    if (!cl.reportFile.empty() && !WriteReport(cl.reportFile, world.scenes().activeSceneName(), stats, realtime)) {
+    if (!cl.reportFile.empty() &&
+        !WriteReport(cl.reportFile, world.scenes().activeSceneName(), stats, realtime)) {
         Log::Error("Could not write the report " + cl.reportFile);
         return 1;
     }

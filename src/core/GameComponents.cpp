@@ -19,10 +19,15 @@
 #include "platform/core/RunReport.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "play/CurrentWave.h"
 #include "play/GameState.h"
 #include "play/Level.h"
 #include "play/MobPortal.h"
+#include "play/MobScore.h"
+#include "play/MobsLeft.h"
 #include "play/Portal.h"
+#include "play/Score.h"
+#include "play/Timer.h"
 #include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/PlayerEventReceiver.h"
@@ -38,6 +43,14 @@ void RegisterGameComponents() {
     Register<PlayerEventReceiver>();
     Register<Shoot>();
     Register<Camera2D>();
+    Register<MobPortal>();
+    Register<Score>();
+    Register<MobScore>();
+    Register<Timer>();
+    Register<CurrentWave>();
+    Register<MobsLeft>();
+    Register<MobsLeftArrow>();
+    Register<Portal>();
     Register<MobEventReceiver>();
     Register<Banana>();
     Register<DestroyOnComplete>();
@@ -55,8 +68,6 @@ void RegisterGameComponents() {
     Register<Grenade>();
     Register<Mine>();
     Register<Sun>();
-    Register<MobPortal>();
-    Register<Portal>();
 
     // What a headless run's report says about the character and its tongue.
     RunReport::AddSection("player", []() -> nlohmann::json {
@@ -98,7 +109,25 @@ void RegisterGameComponents() {
     });
     RunReport::AddSection("run", []() -> nlohmann::json {
         if (!GameState::exists()) return nullptr;
-        return {{"starts", GameState::instance()->starts}, {"retry", GameState::retry}};
+        const GameState* gs = GameState::instance();
+        int alive = 0;
+        for (const Ref<Mob>& m : gs->currentMobs) alive += m ? 1 : 0;
+        return {{"wave", gs->currentWave},
+                {"waves", gs->waves.size()},
+                {"mobsAlive", alive},
+                {"kills", gs->kills},
+                {"score", gs->currentScore},
+                {"totalScore", gs->totalScore},
+                {"combo", gs->combo},
+                {"maxStreak", gs->maxStreak},
+                {"levelComplete", gs->levelWon},
+                {"gameOver", gs->gameOver},
+                {"killerType", gs->killerType},
+                {"time", Timer::instance ? Timer::instance->time : 0.f},
+                {"wins", gs->wins},
+                {"firstWinTime", gs->firstWinTime},
+                {"starts", gs->starts},
+                {"retry", GameState::retry}};
     });
     // What the run left in the player's progress.
     RunReport::AddSection("save", []() -> nlohmann::json {

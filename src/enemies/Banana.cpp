@@ -6,7 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "play/GameState.h"
+#include "play/Score.h"
 #include "util/VectorExtensions.h"
 
 namespace pepper {
@@ -33,6 +33,9 @@ void Banana::Init(Vec2 direction, int value_) {
     if (r2D) {
         r2D->SetAngularVelocity(spin);
         r2D->SetVelocity(direction * maxSpeed * 2);
+    } else {
+        spin_ = spin;
+        velocity_ = direction * maxSpeed * 2;
     }
 }
 
@@ -42,17 +45,24 @@ void Banana::LateUpdate() {
     const Vec2 position = To2D(transform()->position());
     if (Distance(position, TargetPosition()) < COLLECT_DISTANCE) {
         collected_ = true;
-        // The arrival sound and the total's "Point" pulse join here with audio and the score
-        // display; the points themselves are banked at once.
-        if (GameState::exists()) GameState::instance()->totalScore += value;
+        // The game state banked these points when the combo ended; the displayed total catches up.
+        // The arrival sound (uiBanana) joins here with the game's audio.
+        if (Score::instance) Score::instance->Collect(value);
         Destroy(gameObject());
         return;
     }
     speed = std::min(speed + 50 * dt, maxSpeed);
     lerpSpeed += 5 * dt;
-    if (!r2D) return;
-    const Vec2 v = r2D->velocity();
-    r2D->SetVelocity(v + (Normalize(TargetPosition() - position) * speed - v) * Clamp01(lerpSpeed * dt));
+    const Vec2 v = r2D ? r2D->velocity() : velocity_;
+    const Vec2 next = v + (Normalize(TargetPosition() - position) * speed - v) * Clamp01(lerpSpeed * dt);
+    if (r2D) {
+        r2D->SetVelocity(next);
+        return;
+    }
+    velocity_ = next;
+    const Vec3 p = transform()->position();
+    transform()->SetPosition({p.x + next.x * dt, p.y + next.y * dt, p.z});
+    transform()->SetRotation(transform()->rotation() * Quat::EulerZ(spin_ * dt));
 }
 
 void Banana::Reset() {

@@ -1,6 +1,7 @@
 #pragma once
 // The banana token a finished combo throws from the combo display to the score total: it bursts
-// outwards, spinning, then homes in on the total and adds its points there.
+// outwards, spinning, then homes in on the total and adds its points there. With a body it
+// flies by physics; without one (a token on the interface) it moves itself.
 
 #include "enemies/Resetable.h"
 #include "platform/core/Component.h"
@@ -45,6 +46,9 @@ public:
 private:
     Vec2 TargetPosition() const;
     bool collected_ = false;
+    // A token drawn on the interface has no body: it keeps its own motion, in canvas units.
+    Vec2 velocity_;
+    float spin_ = 0;
 };
 
 }  // namespace pepper

@@ -124,7 +124,8 @@ void Level::Start() {
 
     // The tutorial always teaches with the first character.
     const int characterIndex = levelNumber == TUTORIAL_LEVEL ? 0 : Save::instance()->GetPreferredPlayer();
-    SceneObject* playerObject = Instantiate("Prefabs/Player/PepperSnap" + std::to_string(characterIndex), true);
+    SceneObject* playerObject =
+        Instantiate("Prefabs/Player/PepperSnap" + std::to_string(characterIndex), true);
     Player* player = playerObject->GetComponent<Player>();
     Vec3 start = StartPosition(cameraPosition, player ? player->Radius() : 0.f);
 
@@ -135,7 +136,9 @@ void Level::Start() {
     if (Shoot::instance) Shoot::instance->transform()->SetParent(transform(), true);
     for (const char* p : SHARED_PARTICLES) AddParticle(p);
 
-    GameState::instance()->Init(levelNumber, characterIndex, scoreMedal, timeMedal, waves, music, start);
+    Ref<SceneObject> mobScore = Resources::Load("Prefabs/MobScore");
+    GameState::instance()->Init(levelNumber, characterIndex, scoreMedal, timeMedal, waves, mobScore, music,
+                                start);
 }
 
 }  // namespace pepper

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "play/GameState.h"
+#include "play/Score.h"
 #include "support/GameTestWorld.h"
 
 namespace pepper {
@@ -23,12 +24,16 @@ protected:
         b->target = total->transform();
         return b;
     }
-    void TearDown() override { GameState::instance()->Destroy(); }
+    void SetUp() override { score = env.world.CreateObject("Score")->AddComponent<Score>(); }
+    void TearDown() override {
+        if (GameState::exists()) GameState::instance()->Destroy();
+    }
     test::GameTestWorld env;
+    Score* score = nullptr;
 };
 
 TEST_F(BananaTest, ATokenBurstsOutwardsThenHomesInAndBanksItsPointsOnce) {
-    GameState::instance()->totalScore = 100;
+    score->totalScore = 100;
     Ref<Banana> b = Token({0, 0}, {0, 60});
     b->Init({0, -1}, 25);
     EXPECT_NEAR(b->maxSpeed, 120, 1e-3f) << "the distance over the top-speed time";
@@ -38,16 +43,15 @@ TEST_F(BananaTest, ATokenBurstsOutwardsThenHomesInAndBanksItsPointsOnce) {
     EXPECT_LT(b->transform()->position().y, 0) << "thrown away from the total first";
     for (int i = 0; i < 300 && b; ++i) env.Step();
     EXPECT_FALSE(b) << "collected";
-    EXPECT_EQ(GameState::instance()->totalScore, 125);
+    EXPECT_EQ(score->totalScore, 125) << "the displayed total";
 }
 
 TEST_F(BananaTest, ATokenAlreadyAtTheTotalIsCollectedAtOnce) {
-    GameState::instance()->totalScore = 0;
     Ref<Banana> b = Token({0, 0}, {3, 0});
     b->Init({1, 0}, 7);
     env.Step();
     EXPECT_FALSE(b);
-    EXPECT_EQ(GameState::instance()->totalScore, 7);
+    EXPECT_EQ(score->totalScore, 7);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/Animator.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/ScriptedInput.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/core/SceneManager.h"
 #include "play/GameState.h"
 #include "play/Level.h"
 #include "player/Player.h"
