@@ -1,4 +1,5 @@
-// The score token: thrown outwards, then homing in on the total, where it banks its points.
+// The score token: thrown outwards, then homing in on the total, where it adds its points to the
+// displayed total (the game state banked them when the combo ended).
 
 #include "enemies/Banana.h"
 
@@ -25,15 +26,13 @@ protected:
         return b;
     }
     void SetUp() override { score = env.world.CreateObject("Score")->AddComponent<Score>(); }
-    void TearDown() override {
-        if (GameState::exists()) GameState::instance()->Destroy();
-    }
-    test::GameTestWorld env;
+    void TearDown() override { GameState::instance()->Destroy(); }
     Score* score = nullptr;
+    test::GameTestWorld env;
 };
 
 TEST_F(BananaTest, ATokenBurstsOutwardsThenHomesInAndBanksItsPointsOnce) {
-    score->totalScore = 100;
+    score->Collect(100);
     Ref<Banana> b = Token({0, 0}, {0, 60});
     b->Init({0, -1}, 25);
     EXPECT_NEAR(b->maxSpeed, 120, 1e-3f) << "the distance over the top-speed time";
@@ -43,7 +42,8 @@ TEST_F(BananaTest, ATokenBurstsOutwardsThenHomesInAndBanksItsPointsOnce) {
     EXPECT_LT(b->transform()->position().y, 0) << "thrown away from the total first";
     for (int i = 0; i < 300 && b; ++i) env.Step();
     EXPECT_FALSE(b) << "collected";
-    EXPECT_EQ(score->totalScore, 125) << "the displayed total";
+    EXPECT_EQ(score->totalScore, 125);
+    EXPECT_EQ(GameState::instance()->totalScore, 0) << "the game state banked them already";
 }
 
 TEST_F(BananaTest, ATokenAlreadyAtTheTotalIsCollectedAtOnce) {
