@@ -18,6 +18,7 @@ struct CommandLine {
     int width = 1280, height = 720;
     std::string inputFile;
     std::string reportFile;
+    std::string traceFile;
     std::string screenshotFile;
     std::string audioOutFile;
     std::optional<long long> screenshotAt;

@@ -17,6 +17,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
+#include "platform/core/RunTrace.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "play/CurrentWave.h"
@@ -35,6 +36,14 @@
 #include "progress/Save.h"
 
 namespace pepper {
+
+namespace {
+// One section in both the exit report and the per-frame trace.
+void AddRunSection(const std::string& key, const RunTrace::Section& section) {
+    RunTrace::AddSection(key, section);
+    RunReport::AddSection(key, [section]() { return nlohmann::json::parse(section().dump()); });
+}
+}  // namespace
 
 void RegisterGameComponents() {
     Register<PepperSnapMain>();
@@ -84,32 +93,56 @@ void RegisterGameComponents() {
                 {"hooked", s->isHooked()},
                 {"wrapPoints", s->middlePoints.size()}};
     });
-    // The live mobs and enemy projectiles, by kind (the class name) and place.
-    RunReport::AddSection("mobs", []() -> nlohmann::json {
-        if (!GameState::exists()) return nlohmann::json::array();
-        nlohmann::json list = nlohmann::json::array();
-        for (const Ref<Mob>& m : GameState::instance()->currentMobs) {
-            if (!m) continue;
-            const Vec3 p = m->transform()->position();
-            list.push_back({{"kind", m->type() ? m->type()->name : ""},
-                            {"position", {p.x, p.y}},
-                            {"projectile", m->isProjectile}});
+
+    // Each frame of a traced run: where the character is and what its tongue does, the rope's
+    // points running from the character through the wrap points to the tip.
+    RunTrace::AddSection("player", []() -> RunTrace::Json {
+        Player* p = Player::instance;
+        if (!p) return nullptr;
+        Vec3 pos = p->transform()->position();
+        Vec2 v = p->r2D ? p->r2D->velocity() : Vec2{};
+        return {{"position", {pos.x, pos.y}}, {"velocity", {v.x, v.y}}};
+    });
+    RunTrace::AddSection("tongue", []() -> RunTrace::Json {
+        Shoot* s = Shoot::instance;
+        if (!s) return nullptr;
+        RunTrace::Json points = RunTrace::Json::array();
+        const bool out = s->gameObject()->activeSelf();
+        if (out) {
+            const std::vector<Vec3> rope = s->GetAllPoints();
+            for (auto p = rope.rbegin(); p != rope.rend(); ++p) points.push_back({p->x, p->y});
+        }
+        return {{"out", out}, {"hooked", s->isHooked()}, {"points", points}};
+    });
+
+    // The run's sections go to the report at exit and to the trace every frame alike.
+    AddRunSection("mobs", []() -> RunTrace::Json {
+        RunTrace::Json list = RunTrace::Json::array();
+        if (const GameState* gs = GameState::current()) {
+            for (const Ref<Mob>& m : gs->currentMobs) {
+                if (!m) continue;
+                const Vec3 p = m->transform()->position();
+                list.push_back({{"kind", m->type() ? m->type()->name : ""},
+                                {"position", {p.x, p.y}},
+                                {"projectile", m->isProjectile}});
+            }
         }
         return list;
     });
-    RunReport::AddSection("fires", []() -> nlohmann::json {
-        if (!GameState::exists()) return nlohmann::json::array();
-        nlohmann::json list = nlohmann::json::array();
-        for (const Ref<Fire>& f : GameState::instance()->currentFires) {
-            if (!f) continue;
-            const Vec3 p = f->transform()->position();
-            list.push_back({{"kind", f->type() ? f->type()->name : ""}, {"position", {p.x, p.y}}});
+    AddRunSection("fires", []() -> RunTrace::Json {
+        RunTrace::Json list = RunTrace::Json::array();
+        if (const GameState* gs = GameState::current()) {
+            for (const Ref<Fire>& f : gs->currentFires) {
+                if (!f) continue;
+                const Vec3 p = f->transform()->position();
+                list.push_back({{"kind", f->type() ? f->type()->name : ""}, {"position", {p.x, p.y}}});
+            }
         }
         return list;
     });
-    RunReport::AddSection("run", []() -> nlohmann::json {
-        if (!GameState::exists()) return nullptr;
-        const GameState* gs = GameState::instance();
+    AddRunSection("run", []() -> RunTrace::Json {
+        const GameState* gs = GameState::current();
+        if (!gs) return nullptr;
         int alive = 0;
         for (const Ref<Mob>& m : gs->currentMobs) alive += m ? 1 : 0;
         return {{"wave", gs->currentWave},
@@ -130,7 +163,7 @@ void RegisterGameComponents() {
                 {"retry", GameState::retry}};
     });
     // What the run left in the player's progress.
-    RunReport::AddSection("save", []() -> nlohmann::json {
+    AddRunSection("save", []() -> RunTrace::Json {
         if (!Save::exists()) return nullptr;
         const Save* save = Save::instance();
         return {{"levels", save->GetLevelCompletedCount()},

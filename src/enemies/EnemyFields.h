@@ -13,36 +13,36 @@ namespace pepper {
 
 template <class T>
 void ReflectMob(Fields<T>& f) {
-    f.Field("breakSpeed", &Mob::breakSpeed)
+    f.Field("breakSpeed", &Mob::breakSpeed, Range::NonNegative(1e4))
         .Field("pieces", &Mob::pieces)
-        .Field("explosionShakeIntensity", &Mob::explosionShakeIntensity)
-        .Field("explosionShakeDuration", &Mob::explosionShakeDuration)
+        .Field("explosionShakeIntensity", &Mob::explosionShakeIntensity, Range::NonNegative(100))
+        .Field("explosionShakeDuration", &Mob::explosionShakeDuration, Range::NonNegative(100))
         .Field("explosionShakeSmooth", &Mob::explosionShakeSmooth)
         .Field("flying", &Mob::flying)
-        .Field("bananaCount", &Mob::bananaCount);
+        .Field("bananaCount", &Mob::bananaCount, Range::Count(1000));
 }
 
 template <class T>
 void ReflectWalkingMob(Fields<T>& f) {
     ReflectMob(f);
-    f.Field("speed", &WalkingMob::speed)
-        .Field("lerpSpeed", &WalkingMob::lerpSpeed)
-        .Field("walkTime", &WalkingMob::walkTime)
-        .Field("pauseTime", &WalkingMob::pauseTime)
+    f.Field("speed", &WalkingMob::speed, Range::NonNegative(1e4))
+        .Field("lerpSpeed", &WalkingMob::lerpSpeed, Range::NonNegative(1e4))
+        .Field("walkTime", &WalkingMob::walkTime, Range::NonNegative(1e4))
+        .Field("pauseTime", &WalkingMob::pauseTime, Range::NonNegative(1e4))
         .Field("fire", &WalkingMob::fire)
-        .Field("fireCooldown", &WalkingMob::fireCooldown)
+        .Field("fireCooldown", &WalkingMob::fireCooldown, Range::NonNegative(1e4))
         .Field("firePlaceHolder", &WalkingMob::firePlaceHolder);
 }
 
 template <class T>
 void ReflectFlyingMob(Fields<T>& f) {
     ReflectMob(f);
-    f.Field("speed", &FlyingMob::speed)
-        .Field("lerpSpeed", &FlyingMob::lerpSpeed)
-        .Field("highLerpSpeed", &FlyingMob::highLerpSpeed)
-        .Field("walkTime", &FlyingMob::walkTime)
-        .Field("pauseTime", &FlyingMob::pauseTime)
-        .Field("fireCooldown", &FlyingMob::fireCooldown)
+    f.Field("speed", &FlyingMob::speed, Range::NonNegative(1e4))
+        .Field("lerpSpeed", &FlyingMob::lerpSpeed, Range::NonNegative(1e4))
+        .Field("highLerpSpeed", &FlyingMob::highLerpSpeed, Range::NonNegative(1e4))
+        .Field("walkTime", &FlyingMob::walkTime, Range::NonNegative(1e4))
+        .Field("pauseTime", &FlyingMob::pauseTime, Range::NonNegative(1e4))
+        .Field("fireCooldown", &FlyingMob::fireCooldown, Range::NonNegative(1e4))
         .Field("fire", &FlyingMob::fire)
         .Field("firePlaceHolder", &FlyingMob::firePlaceHolder);
 }
@@ -50,23 +50,23 @@ void ReflectFlyingMob(Fields<T>& f) {
 template <class T>
 void ReflectTargetingMob(Fields<T>& f) {
     ReflectMob(f);
-    f.Field("speed", &TargetingMob::speed)
-        .Field("lerpSpeed", &TargetingMob::lerpSpeed)
-        .Field("highLerpSpeed", &TargetingMob::highLerpSpeed)
+    f.Field("speed", &TargetingMob::speed, Range::NonNegative(1e4))
+        .Field("lerpSpeed", &TargetingMob::lerpSpeed, Range::NonNegative(1e4))
+        .Field("highLerpSpeed", &TargetingMob::highLerpSpeed, Range::NonNegative(1e4))
         .Field("fire", &TargetingMob::fire)
-        .Field("fireCooldown", &TargetingMob::fireCooldown)
+        .Field("fireCooldown", &TargetingMob::fireCooldown, Range::NonNegative(1e4))
         .Field("firePlaceHolder", &TargetingMob::firePlaceHolder);
 }
 
 template <class T>
 void ReflectFire(Fields<T>& f) {
-    f.Field("startSpeed", &Fire::startSpeed)
-        .Field("speed", &Fire::speed)
-        .Field("lerpSpeed", &Fire::lerpSpeed)
-        .Field("explosionShakeIntensity", &Fire::explosionShakeIntensity)
-        .Field("explosionShakeDuration", &Fire::explosionShakeDuration)
+    f.Field("startSpeed", &Fire::startSpeed, Range::NonNegative(1e4))
+        .Field("speed", &Fire::speed, Range::NonNegative(1e4))
+        .Field("lerpSpeed", &Fire::lerpSpeed, Range::NonNegative(1e4))
+        .Field("explosionShakeIntensity", &Fire::explosionShakeIntensity, Range::NonNegative(100))
+        .Field("explosionShakeDuration", &Fire::explosionShakeDuration, Range::NonNegative(100))
         .Field("explosionShakeSmooth", &Fire::explosionShakeSmooth)
-        .Field("lifetime", &Fire::lifetime)
+        .Field("lifetime", &Fire::lifetime, Range::NonNegative(1e4))
         .Method("Kill", &Fire::Kill);
 }
 

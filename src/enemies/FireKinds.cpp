@@ -60,7 +60,8 @@ void ParableFire::ApplyShockwave(Vec2 force) {
 
 void HomingFire::Reflect(Fields<HomingFire>& f) {
     ReflectFire(f);
-    f.Field("lerpRotation", &HomingFire::lerpRotation).Field("radarSize", &HomingFire::radarSize);
+    f.Field("lerpRotation", &HomingFire::lerpRotation, Range::NonNegative(1e5))
+        .Field("radarSize", &HomingFire::radarSize, Range::NonNegative(Range::WORLD_SIZE));
 }
 
 float HomingFire::Turn(float current, float target, float maxTurn) {
@@ -127,7 +128,7 @@ void Grenade::Explode() {
 
 void Mine::Reflect(Fields<Mine>& f) {
     ReflectFire(f);
-    f.Field("radarSize", &Mine::radarSize);
+    f.Field("radarSize", &Mine::radarSize, Range::NonNegative(Range::WORLD_SIZE));
 }
 
 void Mine::Start() {

@@ -12,7 +12,7 @@ namespace pepper {
 
 void Superbanana::Reflect(Fields<Superbanana>& f) {
     ReflectFlyingMob(f);
-    f.Field("bounceStrength", &Superbanana::bounceStrength);
+    f.Field("bounceStrength", &Superbanana::bounceStrength, Range::NonNegative(1e4));
 }
 
 void Superbanana::Awake() {

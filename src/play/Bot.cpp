@@ -28,12 +28,15 @@ constexpr float SWING_RELEASE_SPEED = 12.f;
 constexpr int SWING_MIN_FRAMES = 8;
 // A shot that has hooked nothing by then missed (the tongue flies 40 units a second).
 constexpr int MISS_FRAMES = 90;
-// How far from a mob it cannot reach the bot looks for a piece of arena to swing from, and how
-// high it aims when it finds none.
-constexpr float SWING_REACH = 14.f;
+// Toward a mob it cannot reach in a straight line the bot looks along this many directions for a
+// piece of arena at least MIN_SWING_LENGTH away that brings it MIN_GAIN nearer; it aims this high
+// when it finds nothing at all.
+constexpr int SWING_RAYS = 24;
+constexpr float MIN_SWING_LENGTH = 3.f;
+constexpr float MIN_GAIN = 2.f;
 constexpr float SWING_AIM_HEIGHT = 7.f;
-// A line at least this long gets the character out from under whatever blocks it.
-constexpr float ESCAPE_DISTANCE = 8.f;
+// Frames without getting MIN_GAIN nearer the target before the bot tries somewhere else.
+constexpr int STUCK_FRAMES = 240;
 }  // namespace
 
 Bot::Bot(uint64_t seed) : rng_(seed ^ 0x9e3779b97f4a7c15ull), mapMask_(Layers::GetMask({"Map"})) {}
@@ -67,6 +70,7 @@ bool Bot::Decide(Vec2& worldPoint) {
     Shoot* shoot = Shoot::instance;
     const bool out = shoot && shoot->gameObject()->activeSelf();
     tongueFrames_ = out ? tongueFrames_ + 1 : 0;
+    ++stuckFrames_;
     if (sinceTap_ < MIN_TAP_GAP) return false;
     const Vec2 me = player->transform()->position2D();
     // Its speed, as the eye judges it: how far it moved since the last frame.
@@ -98,35 +102,51 @@ bool Bot::Decide(Vec2& worldPoint) {
     const Mob* target = Target();
     if (!target) return false;
     const Vec2 at = target->transform()->position2D();
+    const float distance = (at - me).Length();
+    if (target != lastTarget_ || distance < closest_ - MIN_GAIN) {
+        lastTarget_ = target;
+        closest_ = distance;
+        stuckFrames_ = 0;
+    }
     std::uniform_real_distribution<float> jitter(-0.4f, 0.4f);
     worldPoint = at + Vec2{jitter(rng_), jitter(rng_)};
     if (!ClearLine(me, at)) {
-        // Out of sight or behind a block: hook a piece of the arena near it that the tongue can
-        // reach in a straight line, and swing over.
-        std::uniform_real_distribution<float> angle(0.f, 360.f);
-        bool found = false;
-        for (int attempt = 0; attempt < 16 && !found; ++attempt) {
-            const float a = angle(rng_) * DEG2RAD;
-            const RaycastHit2D hit =
-                Physics2D::Raycast(at, {std::cos(a), std::sin(a)}, SWING_REACH, mapMask_);
-            if (!hit || hit.distance < 1.f) continue;
-            // Just off the surface, on the mob's side, so the line to it is judged in open air.
-            const Vec2 anchor = hit.point + hit.normal * 0.05f;
-            if (ClearLine(me, anchor)) {
-                worldPoint = hit.point - hit.normal * 0.2f;
-                found = true;
-            }
-        }
-        // Nothing near it in reach: get out into the open first, on any long clear line.
-        for (int attempt = 0; attempt < 16 && !found; ++attempt) {
-            const float a = angle(rng_) * DEG2RAD;
+        // Behind a block: of the pieces of arena the tongue can reach from here, hook the one
+        // nearest the mob and swing over; with none nearer, the farthest, to get into the open.
+        std::uniform_real_distribution<float> spread(-0.5f, 0.5f);
+        const float here = (at - me).Length();
+        float bestScore = std::numeric_limits<float>::infinity(), longest = 0;
+        Vec2 best, far = me + Vec2{0, SWING_AIM_HEIGHT};
+        for (int i = 0; i < SWING_RAYS; ++i) {
+            const float a = (static_cast<float>(i) + spread(rng_)) * 360.f / SWING_RAYS * DEG2RAD;
             const RaycastHit2D hit = Physics2D::Raycast(me, {std::cos(a), std::sin(a)}, INFINITY, mapMask_);
-            if (hit && hit.distance > ESCAPE_DISTANCE) {
-                worldPoint = hit.point - hit.normal * 0.2f;
-                found = true;
+            if (!hit || hit.distance < MIN_SWING_LENGTH) continue;
+            const Vec2 anchor = hit.point - hit.normal * 0.2f;
+            const float score = (at - hit.point).Length();
+            if (score < bestScore) {
+                bestScore = score;
+                best = anchor;
+            }
+            if (hit.distance > longest) {
+                longest = hit.distance;
+                far = anchor;
             }
         }
-        if (!found) worldPoint = me + Vec2{jitter(rng_) * 10, SWING_AIM_HEIGHT * 2};
+        worldPoint = bestScore < here - MIN_GAIN ? best : far;
+        // Going round in circles: a long swing somewhere else breaks the loop.
+        if (stuckFrames_ > STUCK_FRAMES) {
+            for (int i = 0; i < SWING_RAYS; ++i) {
+                const float a = std::uniform_real_distribution<float>(0.f, 360.f)(rng_) * DEG2RAD;
+                const RaycastHit2D hit =
+                    Physics2D::Raycast(me, {std::cos(a), std::sin(a)}, INFINITY, mapMask_);
+                if (hit && hit.distance > 2 * MIN_SWING_LENGTH) {
+                    worldPoint = hit.point - hit.normal * 0.2f;
+                    break;
+                }
+            }
+            stuckFrames_ = 0;
+            closest_ = here;
+        }
     }
     holdFrames_ = std::uniform_int_distribution<int>(WALL_HOLD_MIN, WALL_HOLD_MAX)(rng_);
     return true;

@@ -41,6 +41,10 @@ private:
     int holdFrames_ = 30;
     int mapMask_ = 0;
     std::optional<Vec2> lastPosition_;
+    // Progress toward the current target: the nearest it has come, and frames since.
+    const Mob* lastTarget_ = nullptr;
+    float closest_ = 0;
+    int stuckFrames_ = 0;
     Vec2 previousVelocity_;
 };
 

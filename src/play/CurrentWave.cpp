@@ -15,8 +15,8 @@ CurrentWave* CurrentWave::instance = nullptr;
 
 void CurrentWave::Reflect(Fields<CurrentWave>& f) {
     f.Field("text", &CurrentWave::text)
-        .Field("offsetX", &CurrentWave::offsetX)
-        .Field("speed", &CurrentWave::speed)
+        .Field("offsetX", &CurrentWave::offsetX, Range::Position())
+        .Field("speed", &CurrentWave::speed, Range::NonNegative(1e4))
         .Method("Complete", &CurrentWave::Complete);
 }
 

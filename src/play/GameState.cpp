@@ -65,6 +65,10 @@ GameState* GameState::instance() {
     return slot().get();
 }
 
+GameState* GameState::current() {
+    return slot().get();
+}
+
 bool GameState::exists() {
     return slot() != nullptr;
 }
@@ -476,6 +480,11 @@ Routine GameState::DoRestart(bool flash, bool /*tutoMode*/) {
     // The pause screen, the power gauge, the reward panel, the victory screen and the tutorial
     // reset here as they are built.
     CleanUp();
+    // The last punch's guard gives the camera its follow and zoom settings back when the
+    // character's routines stop. That must come before the camera's reset, which starts the follow
+    // smoothing from those settings: after it, a restart during the last punch would leave the
+    // camera following with no smoothing for seconds.
+    if (Player::instance) Player::instance->StopAllRoutines();
     if (Camera2D::instance) Camera2D::instance->Reset();
     if (Player::instance) Player::instance->Reset();
     Start();

@@ -37,8 +37,13 @@ public:
     static constexpr float FAILURE_COUNTDOWN = 4.f;
     static constexpr float TAP_RETRY_REMAINING = 1.8f;
 
-    /// The singleton, created on first access.
+    /// The singleton, created on first access: by the level bootstrap, and by code that runs
+    /// while a level plays. Code that may run while a level unloads, after `Destroy` (destroy and
+    /// disable hooks, routine clean-ups), or outside a level reads `current()` instead, so that it
+    /// never brings a discarded game state back for the next scene.
     static GameState* instance();
+    /// The game state if one exists, else null; never creates one.
+    static GameState* current();
     /// Whether a game state exists (without creating one).
     static bool exists();
     /// True once the run has been restarted in place in this scene.
@@ -113,7 +118,9 @@ public:
     static int GetWorldFor(int level) { return (level - 1) / 10 + 1; }
     /// The level scene is going away.
     void Destroy();
-    /// Starts a routine on the camera component (so it ends with the level).
+
+    /// Starts a routine on the camera component (so it ends with the level). Without a camera the
+    /// routine cannot run: that is logged as an error and the routine is dropped.
     static RoutineHandle StartRoutine(Routine routine);
 
     /// Index of the wave to play next: the campaign's current wave, or an endless draw that never

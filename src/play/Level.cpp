@@ -33,8 +33,9 @@ const char* const SHARED_PARTICLES[] = {"hitWall", "powerReady", "finish", "port
 void Level::Reflect(Fields<Level>& f) {
     f.Field("music", &Level::music)
         .Field("waves", &Level::waves)
-        .Field("scoreMedal", &Level::scoreMedal)
-        .Field("timeMedal", &Level::timeMedal);
+        .Field("scoreMedal", &Level::scoreMedal, Range::NonNegative(1e9))
+        .Field("timeMedal", &Level::timeMedal, Range::NonNegative(1e6))
+        .OnePerScene();
 }
 
 void Level::Awake() {
@@ -46,7 +47,7 @@ void Level::Awake() {
 }
 
 void Level::OnDestroy() {
-    if (GameState::exists()) GameState::instance()->Destroy();
+    if (GameState* state = GameState::current()) state->Destroy();
     if (instance == this) instance = nullptr;
 }
 

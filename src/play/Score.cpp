@@ -34,8 +34,8 @@ void Score::Reflect(Fields<Score>& f) {
         .Field("combo", &Score::combo)
         .Field("bananaPrefab", &Score::bananaPrefab)
         .Field("maxColor", &Score::maxColor)
-        .Field("blinkDuration", &Score::blinkDuration)
-        .Field("blinkSpeed", &Score::blinkSpeed);
+        .Field("blinkDuration", &Score::blinkDuration, Range::NonNegative(100))
+        .Field("blinkSpeed", &Score::blinkSpeed, Range::NonNegative(100));
 }
 
 Score::Split Score::SplitTokens(int points) {

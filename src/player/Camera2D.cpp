@@ -18,14 +18,14 @@ constexpr float REFERENCE_ASPECT = 4.f / 3.f;
 }  // namespace
 
 void Camera2D::Reflect(Fields<Camera2D>& f) {
-    f.Field("followChangeSpeed", &Camera2D::followChangeSpeed)
-        .Field("followMinSmoothTime", &Camera2D::followMinSmoothTime)
-        .Field("followMaxSmoothTime", &Camera2D::followMaxSmoothTime)
-        .Field("sizeSmoothTime", &Camera2D::sizeSmoothTime)
-        .Field("minZoom", &Camera2D::minZoom)
-        .Field("maxZoom", &Camera2D::maxZoom)
-        .Field("bounds", &Camera2D::bounds)
-        .Field("distanceShakeReduction", &Camera2D::distanceShakeReduction);
+    f.Field("followChangeSpeed", &Camera2D::followChangeSpeed, Range::NonNegative(1e4))
+        .Field("followMinSmoothTime", &Camera2D::followMinSmoothTime, Range::NonNegative(100))
+        .Field("followMaxSmoothTime", &Camera2D::followMaxSmoothTime, Range::NonNegative(100))
+        .Field("sizeSmoothTime", &Camera2D::sizeSmoothTime, Range::NonNegative(100))
+        .Field("minZoom", &Camera2D::minZoom, Range::Positive(Range::WORLD_EXTENT))
+        .Field("maxZoom", &Camera2D::maxZoom, Range::Positive(Range::WORLD_EXTENT))
+        .Field("bounds", &Camera2D::bounds, Range::Position())
+        .Field("distanceShakeReduction", &Camera2D::distanceShakeReduction, Range::NonNegative(1e4));
 }
 
 Camera2D::ShakeData::ShakeData(float intensity_, float duration_, bool smooth_, std::optional<Vec2> position_)
@@ -45,7 +45,9 @@ void Camera2D::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-float Camera2D::GetOrthoSize() const { return (cam ? cam->orthographicSize : 0.f) * aspectRatio; }
+float Camera2D::GetOrthoSize() const {
+    return (cam ? cam->orthographicSize : 0.f) * aspectRatio;
+}
 
 void Camera2D::SetOrthoSize(float size) {
     if (cam) cam->orthographicSize = size / aspectRatio;
@@ -111,14 +113,16 @@ void Camera2D::LateUpdate() {
         currentFollowSmoothTime = std::max(0.f, currentFollowSmoothTime);
         position = SmoothDamp(position, {playerPos.x, playerPos.y, position.z}, followVelocity,
                               currentFollowSmoothTime, dt);
-        SetOrthoSize(SmoothDamp(GetOrthoSize(), minZoom + t * (maxZoom - minZoom), sizeVelocity, sizeSmoothTime, dt));
+        SetOrthoSize(
+            SmoothDamp(GetOrthoSize(), minZoom + t * (maxZoom - minZoom), sizeVelocity, sizeSmoothTime, dt));
     }
 
     // Fit into the bounds, also under override. Empty bounds mean none: fitting the view into a
     // zero rectangle would shrink it to nothing.
     const bool hasBounds = bounds.width > 0 && bounds.height > 0;
     if (cam && hasBounds) {
-        float size = std::min({cam->orthographicSize, bounds.height / 2.f, bounds.width / 2.f / cam->aspect()});
+        float size =
+            std::min({cam->orthographicSize, bounds.height / 2.f, bounds.width / 2.f / cam->aspect()});
         cam->orthographicSize = size;
     }
     if (hasBounds) position = FitPosition(position);
@@ -133,7 +137,8 @@ void Camera2D::LateUpdate() {
     float strongest = 0;
     for (auto& s : shakes) {
         float current = s.smooth ? (s.duration > 0 ? s.timer / s.duration : 0.f) * s.intensity : s.intensity;
-        if (s.position) current = std::max(0.f, current - Distance(playerPos, s.position->xy()) * distanceShakeReduction);
+        if (s.position)
+            current = std::max(0.f, current - Distance(playerPos, s.position->xy()) * distanceShakeReduction);
         s.timer -= dt;
         strongest = std::max(strongest, current);
     }

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/store/StoreTestSupport.h"
+#include "support/TempDir.h"
 
 namespace pepper {
 namespace {

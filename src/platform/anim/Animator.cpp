@@ -13,6 +13,7 @@
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Animatable.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -29,7 +30,7 @@ void Animator::Reflect(Fields<Animator>& f) {
          "controller", [](const Animator& a) { return a.controller_; },
          [](Animator& a, const Handle& h) { a.SetController(h); })
         .Field("updateMode", &Animator::updateMode)
-        .Field("speed", &Animator::speed);
+        .Field("speed", &Animator::speed, Range::Between(-100, 100));
 }
 
 Animator::~Animator() {
@@ -54,6 +55,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     rest_.clear();
     ResetParameters();
     bindings_.clear();
+    eventReceivers_.clear();
     ++epoch_;
     state_ = -1;
     if (!controller_) return;
@@ -152,6 +154,33 @@ void Animator::SetTrigger(std::string_view name) {
 }
 void Animator::ResetTrigger(std::string_view name) {
     if (auto* v = Parameter(name, AnimatorParameterType::Trigger, "ResetTrigger")) v->b = false;
+}
+
+AnimatorValue* Animator::Parameter(const AnimatorParameterId& id, AnimatorParameterType type,
+                                   const char* operation) {
+    const bool current = controller_ && !id.controller_.expired() &&
+                         !id.controller_.owner_before(controller_) &&
+                         !controller_.owner_before(id.controller_);
+    if (!current) {
+        id.controller_ = controller_;
+        id.index_ = controller_ ? controller_->FindParameter(id.name_) : -1;
+    }
+    if (id.index_ < 0 || controller_->parameters[id.index_].type != type)
+        return Parameter(id.name_, type, operation);  // warns once, gives null
+    return &values_[id.index_];
+}
+
+void Animator::SetBool(const AnimatorParameterId& id, bool value) {
+    if (auto* v = Parameter(id, AnimatorParameterType::Bool, "SetBool")) v->b = value;
+}
+void Animator::SetFloat(const AnimatorParameterId& id, float value) {
+    if (auto* v = Parameter(id, AnimatorParameterType::Float, "SetFloat")) v->f = value;
+}
+void Animator::SetTrigger(const AnimatorParameterId& id) {
+    if (auto* v = Parameter(id, AnimatorParameterType::Trigger, "SetTrigger")) v->b = true;
+}
+void Animator::ResetTrigger(const AnimatorParameterId& id) {
+    if (auto* v = Parameter(id, AnimatorParameterType::Trigger, "ResetTrigger")) v->b = false;
 }
 
 // [SECTION] States and updates
@@ -450,6 +479,29 @@ void Animator::ApplyPose() {
     }
 }
 
+int Animator::SendEvent(const AnimationEvent& e) {
+    const auto& components = gameObject()->components();
+    EventReceivers& r = eventReceivers_[&e];
+    if (!r.resolved || r.componentCount != components.size()) {
+        r.receivers.clear();
+        for (const auto& c : components)
+            if (const MethodInfo* m = c->type() ? c->type()->FindMethod(e.name) : nullptr)
+                r.receivers.emplace_back(c.get(), m);
+        r.componentCount = components.size();
+        r.resolved = true;
+    }
+    int called = 0;
+    // Copied: an operation may add components and so re-resolve this event.
+    const auto receivers = r.receivers;
+    for (const auto& [component, method] : receivers) {
+        Component* c = component.get();
+        if (!c || !c->enabled() || c->isDestroyedMarked()) continue;
+        method->call(*c);
+        ++called;
+    }
+    return called;
+}
+
 bool Animator::FireEvents(double from, double to, bool includeFrom) {
     const AnimatorState* s = currentState();
     if (!s || !s->clip) return true;
@@ -458,7 +510,7 @@ bool Animator::FireEvents(double from, double to, bool includeFrom) {
     const std::shared_ptr<const AnimationClip> clip = s->clip;
     bool same = true;
     clip->ForEachEvent(from, to, includeFrom, [&](const AnimationEvent& e) {
-        if (gameObject()->SendMessage(e.name) == 0)
+        if (SendEvent(e) == 0)
             WarnOnce("event:" + e.name,
                      "clip '" + clip->name + "' calls '" + e.name + "', which no component declares");
         same = epoch == epoch_ && isActiveAndEnabled();

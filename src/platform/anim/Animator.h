@@ -19,7 +19,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
@@ -30,6 +32,8 @@ namespace pepper {
 
 template <class T>
 class Fields;
+struct AnimationEvent;
+struct MethodInfo;
 
 enum class AnimatorUpdateMode {
     /// Scaled frame time: stops while the time scale is 0.
@@ -38,6 +42,22 @@ enum class AnimatorUpdateMode {
     UnscaledTime,
     /// Not advanced by the system: its owner calls Update(dt).
     Manual,
+};
+
+/// A parameter's name, resolved against an animator's controller the first time it is used and
+/// again only when the controller changes: what a component keeps (from Awake) to set a
+/// parameter every frame without looking its name up each time.
+class AnimatorParameterId {
+public:
+    AnimatorParameterId() = default;
+    explicit AnimatorParameterId(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+private:
+    friend class Animator;
+    std::string name_;
+    mutable std::weak_ptr<const AnimatorController> controller_;
+    mutable int index_ = -1;
 };
 
 class Animator : public Component {
@@ -70,6 +90,11 @@ public:
     /// Stays set until a transition that tests it fires, or ResetTrigger.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
+    // The same by resolved name (an unknown one warns as above).
+    void SetBool(const AnimatorParameterId& id, bool value);
+    void SetFloat(const AnimatorParameterId& id, float value);
+    void SetTrigger(const AnimatorParameterId& id);
+    void ResetTrigger(const AnimatorParameterId& id);
 
     /// The current state of layer 0; empty without a controller.
     const std::string& GetCurrentStateName() const;
@@ -129,6 +154,8 @@ private:
     AnimatorValue* Parameter(std::string_view name, AnimatorParameterType type, const char* operation);
     const AnimatorValue* Parameter(std::string_view name, AnimatorParameterType type,
                                    const char* operation) const;
+    AnimatorValue* Parameter(const AnimatorParameterId& id, AnimatorParameterType type,
+                             const char* operation);
     void WarnOnce(const std::string& key, const std::string& text) const;
     std::string Describe() const;
     void Register(bool on);
@@ -141,6 +168,16 @@ private:
     unsigned epoch_ = 0;  // bumped on each state entry and disable: stops a walk of events
     bool registered_ = false;
     std::vector<Binding> bindings_;
+    // Clip events bound to the operations they call: resolved on an event's first fire, again
+    // when the object's components change (in number), and dropped with the controller.
+    struct EventReceivers {
+        size_t componentCount = 0;
+        bool resolved = false;
+        std::vector<std::pair<Ref<Component>, const MethodInfo*>> receivers;
+    };
+    std::unordered_map<const AnimationEvent*, EventReceivers> eventReceivers_;
+    /// Calls the event's operation on the object's enabled components; how many took it.
+    int SendEvent(const AnimationEvent& e);
     std::vector<Rest> rest_;
     mutable std::unordered_set<std::string> warned_;
 };

@@ -10,7 +10,7 @@ namespace pepper {
 void AnimatorPreset::Reflect(Fields<AnimatorPreset>& f) {
     f.Field("state", &AnimatorPreset::state)
         .Field("setBool", &AnimatorPreset::setBool)
-        .Field("repeat", &AnimatorPreset::repeat);
+        .Field("repeat", &AnimatorPreset::repeat, Range::NonNegative(1e4));
 }
 
 void AnimatorPreset::Apply() {

@@ -37,7 +37,8 @@ std::shared_ptr<const AnimatorController> OnlyBase(const std::string& path) {
 
 TEST(AnimationContentTest, ErrorsNameTheFileAndThePlace) {
     const ErrorCase cases[] = {
-        {Kind::Clip, R"({"duration": 1, "tracks": [)", "", "not valid JSON"},
+        {Kind::Clip, R"({"duration": 1, "tracks": [)", "line 1, column 28", "malformed JSON"},
+        {Kind::Clip, R"({"duration": 1e999})", "line 1, column 14", "number out of range: 1e999"},
         {Kind::Clip, R"({"loop": true})", "", "missing 'duration'"},
         {Kind::Clip, R"({"duration": 0})", "/duration", "above 0"},
         {Kind::Clip, R"({"duration": 1, "lop": true})", "/lop", "unknown key 'lop'"},

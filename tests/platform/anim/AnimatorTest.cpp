@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "platform/anim/AnimTestSupport.h"
 #include "platform/log/Log.h"
@@ -131,6 +133,18 @@ TEST_F(AnimTest, ALongFrameFiresEachEventOncePerPassInOrder) {
     EXPECT_TRUE(h.animator->IsInState("Idle"));
 }
 
+TEST_F(AnimTest, EventsBoundAtTheirFirstFireReachReceiversAddedOrDisabledSince) {
+    World world;
+    Hero h = MakeHero(world);
+    h.animator->Play("Beat");  // Begin at 0, A at 0.25, B at 0.75
+    h.animator->Update(0.3f);
+    Recorder* late = h.root->AddComponent<Recorder>();
+    h.recorder->SetEnabled(false);
+    h.animator->Update(0.5f);
+    EXPECT_EQ(late->calls, Strings{"B"});
+    EXPECT_EQ(h.recorder->calls, (Strings{"Begin", "A"})) << "a disabled receiver takes no event";
+}
+
 TEST_F(AnimTest, AReceiverThatDeactivatesTheObjectStopsTheRemainingEvents) {
     World world;
     Hero h = MakeHero(world);
@@ -236,6 +250,38 @@ TEST_F(AnimTest, AnUnknownParameterIsAWarningLoggedOnce) {
     EXPECT_EQ(count("no parameter 'Nope'"), 1);
     EXPECT_EQ(count("'Moving' is a bool, not a float"), 1);
     EXPECT_FALSE(h.animator->GetBool("Moving"));
+}
+
+TEST_F(AnimTest, AResolvedParameterFollowsAChangeOfController) {
+    World world;
+    Hero h = MakeHero(world);
+    const AnimatorParameterId shoot("Shoot"), nope("Nope");
+    h.animator->Play("Idle");
+    h.animator->SetTrigger(shoot);
+    h.animator->Update(0.01f);
+    EXPECT_EQ(h.animator->GetCurrentStateName(), "Punch");
+    // A controller whose triggers sit in another order: the id resolves again instead of
+    // setting whatever parameter now holds its old index.
+    auto reordered = std::make_shared<AnimatorController>(*h.animator->controller());
+    const int at = reordered->FindParameter("Shoot"), die = reordered->FindParameter("Die");
+    ASSERT_GE(at, 0);
+    ASSERT_GE(die, 0);
+    std::swap(reordered->parameters[static_cast<size_t>(at)],
+              reordered->parameters[static_cast<size_t>(die)]);
+    h.animator->SetController(reordered);
+    h.animator->SetTrigger(shoot);
+    EXPECT_TRUE(h.animator->GetBool("Shoot"));
+    EXPECT_FALSE(h.animator->GetBool("Die"));
+    h.animator->ResetTrigger(shoot);
+    EXPECT_FALSE(h.animator->GetBool("Shoot"));
+    LogCapture log;
+    h.animator->SetBool(nope, true);
+    h.animator->SetBool(nope, true);
+    auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const LogEntry& e) { return e.text.find("no parameter 'Nope'") != std::string::npos; }),
+              1);
 }
 
 TEST_F(AnimTest, AnyStateTransitionsLeaveOutTheStatesAndGroupsTheyExcept) {
