@@ -357,8 +357,8 @@ Routine Player::LastPunchRoutine(LastType type) {
         camera->followChangeSpeed = 1000;
     }
     PepperSnapMain::SetTimeScale(LAST_PUNCH_TIME_SCALE);
-    // Speed lines, black bars and exploding the enemy shots join here with the screen effects
-    // and projectiles.
+    // Speed lines and black bars join here with the screen effects.
+    if (GameState* gs = GameState::current()) gs->ExplodeFires();
 
     const float baseDelta = SpinRate(id, type, variant);
     while (punching) {

@@ -3,6 +3,7 @@ list(APPEND TEST_SOURCES
   ${HERE}/BananaTest.cpp
   ${HERE}/FirePreviewTest.cpp
   ${HERE}/FireTest.cpp
+  ${HERE}/HookTest.cpp
   ${HERE}/MobTest.cpp
   ${HERE}/RestartTest.cpp
 )
