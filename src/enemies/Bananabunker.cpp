@@ -20,7 +20,7 @@ void Bananabunker::HandleCollision(Transform* hit, Rigidbody2D* hitRigidbody, Ve
 
 void Bananabunker::Open() {
     mine = false;
-    SetAnimatorBool(MINE, false);
+    SetAnimatorBool(mineParameter, false);
     // Its opening sound plays here (placed) once audio exists.
 }
 
@@ -30,7 +30,7 @@ void Bananabunker::Update() {
         mineTimer = 0;
         if (!mine) {
             mine = true;
-            SetAnimatorBool(MINE, true);
+            SetAnimatorBool(mineParameter, true);
         }
     } else if (mine) {
         mineTimer += Time::deltaTime();

@@ -16,7 +16,6 @@ public:
     /// Seconds it stays closed after the tongue lets go.
     static constexpr float mineDuration = 0.25f;
     static constexpr float SHOCKWAVE_MASS = 0.5f;
-    static constexpr const char* MINE = "mine";
 
     bool dangerous = false;
     float mineTimer = 0;
@@ -35,6 +34,7 @@ public:
 
 private:
     void Open();
+    AnimatorParameterId mineParameter{"mine"};
 };
 
 }  // namespace pepper

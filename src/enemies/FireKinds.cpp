@@ -115,7 +115,7 @@ void Grenade::Start() {
 void Grenade::InternalUpdate() {
     if (!warn && !dead && lifetime - timer < WARNING_TIME) {
         warn = true;
-        SetTrigger("warning");
+        SetTrigger(warningParameter);
     }
 }
 
@@ -143,7 +143,7 @@ void Mine::InternalUpdate() {
     if (near || lifetime - timer < WARNING_TIME) {
         timer = std::max(timer, FUSE_TIME);
         warn = true;
-        SetTrigger("warning");
+        SetTrigger(warningParameter);
     }
 }
 

@@ -138,11 +138,11 @@ pepper::Fire* Mob::SpawnFire(const SceneObject* fireTemplate, Vec3 position, flo
     return f;
 }
 
-void Mob::SetAnimatorBool(const char* name, bool value) {
-    if (animator && animator->controller()) animator->SetBool(name, value);
+void Mob::SetAnimatorBool(const AnimatorParameterId& id, bool value) {
+    if (animator && animator->controller()) animator->SetBool(id, value);
 }
-void Mob::SetAnimatorTrigger(const char* name) {
-    if (animator && animator->controller()) animator->SetTrigger(name);
+void Mob::SetAnimatorTrigger(const AnimatorParameterId& id) {
+    if (animator && animator->controller()) animator->SetTrigger(id);
 }
 
 // [SECTION] Creation and apparition

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "enemies/Element.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -132,11 +133,9 @@ public:
     void OnTriggerExit2D(Collider2D* collider) override;
 
 protected:
-    // Animator parameters the families and kinds set.
-    static constexpr const char* RUN = "Run";
-    static constexpr const char* FIRE = "Fire";
-    static constexpr const char* FALLING = "Falling";
-    static constexpr const char* PROJECTILE = "Projectile";
+    // Animator parameters the families and kinds set, resolved against the controller once.
+    AnimatorParameterId runParameter{"Run"}, fireParameter{"Fire"}, fallingParameter{"Falling"},
+        projectileParameter{"Projectile"};
 
     /// The sight rectangle `los` (given for a mob facing right) placed in the world.
     Rect Vision(const Rect& los) const;
@@ -154,8 +153,8 @@ protected:
     /// Creates the projectile `fireTemplate` at `position`, rotated `degrees`, owned by this kind.
     pepper::Fire* SpawnFire(const SceneObject* fireTemplate, Vec3 position, float degrees);
     Vec2 PlayerPosition() const;
-    void SetAnimatorBool(const char* name, bool value);
-    void SetAnimatorTrigger(const char* name);
+    void SetAnimatorBool(const AnimatorParameterId& id, bool value);
+    void SetAnimatorTrigger(const AnimatorParameterId& id);
 
     // Layers resolved once, at Awake.
     int layerDefault_ = 0, layerMap_ = 8, layerProjectile_ = 11;

@@ -38,7 +38,7 @@ Vec3 TargetingMob::MuzzlePosition() const {
 void TargetingMob::SetFiring(bool value) {
     if (value == isFiring) return;
     isFiring = value;
-    SetAnimatorBool(FIRE, value);
+    SetAnimatorBool(fireParameter, value);
     if (value) {
         if (firePreview) {
             if (dynamicFire) {
@@ -83,7 +83,7 @@ void TargetingMob::Update() {
         const Vec2 want = Normalize(StationPoint() - position) * speed;
         r2D->SetVelocity(MoveTowards(r2D->velocity(), want, lerpSpeed * dt));
     }
-    if (hasIdle()) SetAnimatorBool(RUN, bodySpeed() > runSpeed);
+    if (hasIdle()) SetAnimatorBool(runParameter, bodySpeed() > runSpeed);
 }
 
 void TargetingMob::OnFiring(Vec2 /*playerDelta*/) {
@@ -119,7 +119,7 @@ bool TargetingMob::SetProjectile() {
         r2D->SetGravityScale(projectileGravity);
         r2D->SetFreezeRotation(false);
     }
-    SetAnimatorTrigger(PROJECTILE);
+    SetAnimatorTrigger(projectileParameter);
     gameObject()->layer = layerProjectile_;
     return true;
 }
