@@ -1,4 +1,5 @@
 list(APPEND TEST_SOURCES
+  ${HERE}/AimLineDrawTest.cpp
   ${HERE}/BananaRosterTest.cpp
   ${HERE}/BananaTest.cpp
   ${HERE}/FirePreviewTest.cpp
