@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "play/GameState.h"
 #include "player/Player.h"
+#include "progress/Achievments.h"
 #include "util/VectorExtensions.h"
 
 namespace pepper {
@@ -119,6 +120,11 @@ void Banazai::ApplyShockwave(Vec2 force) {
     kamikazeVelocity = Normalize(force) * kamikazeSpeed;
     SetLookingRight(kamikazeVelocity.x > 0);
     AimDive();
+}
+
+void Banazai::OnHooked() {
+    FlyingMob::OnHooked();
+    if (kamikaze) AddAchievment(Achievments::bananaRodeo);
 }
 
 bool Banazai::Freeze() {

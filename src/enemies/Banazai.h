@@ -30,6 +30,7 @@ public:
     void SetFiring(bool value) override;
     void Fire() override;
     void ApplyShockwave(Vec2 force) override;
+    void OnHooked() override;
     void HandleCollision(Transform* hit, Rigidbody2D* hitRigidbody, Vec2 impactForce) override;
     bool Freeze() override;
 

@@ -4,6 +4,7 @@
 
 #include "enemies/Fire.h"
 #include "enemies/FirePreviews.h"
+#include "enemies/WalkingMob.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Layers.h"
@@ -21,6 +22,8 @@
 #include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/Shoot.h"
+#include "progress/Achievments.h"
+#include "progress/Save.h"
 #include "util/VectorExtensions.h"
 
 // [SECTION] Fields and queries
@@ -171,7 +174,8 @@ void Mob::LateUpdate() {
     if (firePreview) firePreview->Update();
     const bool connected = isConnected();
     if (connected) {
-        // The three-second dance achievement joins here with the achievements.
+        if (hookDuration < DANCE_TIME && hookDuration + dt > DANCE_TIME)
+            AddAchievment(Achievments::bananaDanse);
         hookDuration += dt;
     }
     if (removePunchedByPlayerOnLateUpdate) punchedByPlayer = false;
@@ -329,8 +333,11 @@ void Mob::Explode(DestroyedBy cause, Vec2 force) {
         Camera2D::instance->Shake(explosionShakeDuration, explosionShakeIntensity, explosionShakeSmooth,
                                   transform()->position());
     GameState::instance()->Collect(this, cause);
-    // The hit, death and combo sounds, the kill's analytics event and the achievements join here
-    // with audio, analytics and the achievements.
+    // The hit, death and combo sounds and the kill's analytics event join here with audio and
+    // analytics.
+    if (Player::instance && !Player::instance->dead && cause == EXPLODED_BY_MOB &&
+        !dynamic_cast<WalkingMob*>(this))
+        AddAchievment(Achievments::bananaception);
     Destroy(gameObject());
 }
 
@@ -346,8 +353,14 @@ void Mob::ApplyShockwave(Vec2 force) {
     if (bodySpeed() > breakSpeed) SetProjectile();
 }
 
+void Mob::AddAchievment(const Achievment& achievment) {
+    // The save exists from start-up on; a mob outside a game (a test, a tool) earns nothing.
+    if (Save::exists()) Save::instance()->AddAchievment(achievment);
+}
+
 void Mob::OnHooked() {
-    // The grab and reaction sounds and the toy achievement join here with audio and achievements.
+    // The grab and reaction sounds join here with audio.
+    if (isProjectile) AddAchievment(Achievments::bananaToy);
     hookDuration = 0;
     projectileDuration = 0;
 }

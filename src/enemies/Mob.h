@@ -18,6 +18,7 @@ namespace pepper {
 template <class T>
 class Fields;
 class Animator;
+struct Achievment;
 class Collider2D;
 class Fire;
 class FirePreview;
@@ -50,6 +51,8 @@ public:
     static constexpr float MAX_PROJECTILE_DURATION = 5;
     /// Below this speed a launched mob counts as at rest.
     static constexpr float REST_SPEED = 0.001f;
+    /// Seconds on the tongue that earn the dance achievement.
+    static constexpr float DANCE_TIME = 3;
     /// A frozen mob hit by the character moves off at least this fast.
     static constexpr float FROZEN_HIT_SPEED = 500;
     /// Seconds after the character's kick during which the launched mob cannot hit the character.
@@ -155,6 +158,7 @@ protected:
     Vec2 PlayerPosition() const;
     void SetAnimatorBool(const AnimatorParameterId& id, bool value);
     void SetAnimatorTrigger(const AnimatorParameterId& id);
+    static void AddAchievment(const Achievment& achievment);
 
     // Layers resolved once, at Awake.
     int layerDefault_ = 0, layerMap_ = 8, layerProjectile_ = 11;
