@@ -14,6 +14,17 @@
 #include "enemies/MobEventReceiver.h"
 #include "enemies/SimpleBananas.h"
 #include "enemies/Superbanana.h"
+#include "fx/BigSpeedlines.h"
+#include "fx/BlackLines.h"
+#include "fx/GlobalAlpha.h"
+#include "fx/GlobalColor.h"
+#include "fx/GlobalHeight.h"
+#include "fx/OneShotEventEmitter.h"
+#include "fx/Parallax.h"
+#include "fx/ScreenFlash.h"
+#include "fx/SoundManager.h"
+#include "fx/Speedlines.h"
+#include "fx/UISoundPlayer.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
@@ -77,6 +88,17 @@ void RegisterGameComponents() {
     Register<Grenade>();
     Register<Mine>();
     Register<Sun>();
+    Register<ScreenFlash>();
+    Register<Speedlines>();
+    Register<BigSpeedlines>();
+    Register<BlackLines>();
+    Register<GlobalAlpha>();
+    Register<GlobalColor>();
+    Register<GlobalHeight>();
+    Register<Parallax>();
+    Register<OneShotEventEmitter>();
+    Register<SoundManager>();
+    Register<UISoundPlayer>();
 
     // What a headless run's report says about the character and its tongue.
     RunReport::AddSection("player", []() -> nlohmann::json {
