@@ -21,7 +21,7 @@ void Bananabunker::HandleCollision(Transform* hit, Rigidbody2D* hitRigidbody, Ve
 void Bananabunker::Open() {
     mine = false;
     SetAnimatorBool(mineParameter, false);
-    // Its opening sound plays here (placed) once audio exists.
+    PlaySound(Sounds::bananabunkerOpen, false);
 }
 
 void Bananabunker::Update() {
@@ -52,6 +52,17 @@ void Bananabunker::ApplyShockwave(Vec2 force) {
     }
     isProjectile = true;
     Mob::ApplyShockwave(force);
+}
+
+const MobSounds& Bananabunker::sounds() const {
+    static const MobSounds s{Sounds::bananabunkerHit,
+                             Sounds::bananabunkerExplose,
+                             Sounds::bananabunkerClose,
+                             Sounds::bananapichonProj,
+                             std::nullopt,
+                             std::nullopt,
+                             std::nullopt};
+    return s;
 }
 
 }  // namespace pepper

@@ -22,6 +22,7 @@ public:
     /// Closed (spikes in).
     bool mine = false;
 
+    const MobSounds& sounds() const override;
     int GetBananaType() const override { return 6; }
     bool SetProjectile() override { return false; }
     void ApplyShockwave(Vec2 force) override;

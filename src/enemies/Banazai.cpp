@@ -127,6 +127,11 @@ void Banazai::OnHooked() {
     if (kamikaze) AddAchievment(Achievments::bananaRodeo);
 }
 
+void Banazai::ApparitionComplete() {
+    FlyingMob::ApparitionComplete();
+    StartLoop();
+}
+
 bool Banazai::Freeze() {
     if (kamikaze) {
         // The dive cannot be held: it is only marked, and a later Unfreeze clears the mark.
@@ -134,6 +139,13 @@ bool Banazai::Freeze() {
         return false;
     }
     return FlyingMob::Freeze();
+}
+
+const MobSounds& Banazai::sounds() const {
+    static const MobSounds s{Sounds::banazaiHit,        Sounds::banazaiExplose, Sounds::banazaiVoiShrtReac,
+                             Sounds::banazaiProjectile, Sounds::banazaiFirePre, Sounds::banazaiFire,
+                             Sounds::banazaiMove};
+    return s;
 }
 
 }  // namespace pepper

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fx/AudioUtils.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"
@@ -102,7 +103,7 @@ void Fire::Kill() {
 }
 
 void Fire::OnHooked() {
-    // The grab sound joins here with audio.
+    AudioUtils::Play(Sounds::uiGrab, true, transform());
 }
 
 void Fire::OnDestroy() {

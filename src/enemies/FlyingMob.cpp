@@ -39,7 +39,7 @@ void FlyingMob::SetFiring(bool value) {
                 fireAngle = firingAngle();
                 firePreview->Start(fireAngle);
             }
-            // The warm-up sound joins here with audio.
+            if (sounds().firePreSnd) PlaySound(*sounds().firePreSnd, true);
         }
     } else {
         currentState = State::Idle;
@@ -120,7 +120,7 @@ void FlyingMob::Fire() {
         const float degrees = dynamicFire ? (isLookingRight ? 0.f : 180.f) : fireAngle * RAD2DEG;
         SpawnFire(fire.get(), MuzzlePosition(), degrees);
     }
-    // The firing sound joins here with audio.
+    if (sounds().fireSnd) PlaySound(*sounds().fireSnd, false);
     if (firePreview) firePreview->Stop();
     fired = true;
 }

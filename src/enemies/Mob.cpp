@@ -5,6 +5,7 @@
 #include "enemies/Fire.h"
 #include "enemies/FirePreviews.h"
 #include "enemies/WalkingMob.h"
+#include "fx/AudioUtils.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Layers.h"
@@ -289,7 +290,7 @@ void Mob::HandleCollision(Transform* hit, Rigidbody2D* hitRigidbody, Vec2 impact
         DestroyedBy cause = EXPLODED_BY_MOB;
         if (byPlayer) {
             if (player) player->Punch(angle);
-            // The hit sound (with the combo) joins here with audio.
+            PlaySound(sounds().hitSnd, true, true);
             cause = EXPLODED_BY_PS;
         }
         Explode(cause, r2D ? r2D->velocity() : Vec2{});
@@ -308,7 +309,7 @@ void Mob::HandleCollision(Transform* hit, Rigidbody2D* hitRigidbody, Vec2 impact
             kickedByPlayer = true;
             kickTime_ = Time::time();
         }
-        // The hit sound (with the combo) joins here with audio.
+        PlaySound(sounds().hitSnd, true, true);
         player->Kick(angle, isProjectile);
         return;
     }
@@ -333,8 +334,11 @@ void Mob::Explode(DestroyedBy cause, Vec2 force) {
         Camera2D::instance->Shake(explosionShakeDuration, explosionShakeIntensity, explosionShakeSmooth,
                                   transform()->position());
     GameState::instance()->Collect(this, cause);
-    // The hit, death and combo sounds and the kill's analytics event join here with audio and
-    // analytics.
+    if ((cause == HIT_WALL_WHILE_PROJECTILE || cause == HIT_MOB_WHILE_PROJECTILE) && !kickedByPlayer)
+        PlaySound(sounds().hitSnd, true, true);
+    PlaySound(sounds().deathSnd, false, true);
+    PlaySound(Sounds::uiScoreCombo, false, true);
+    // The kill's analytics event joins here with analytics.
     if (Player::instance && !Player::instance->dead && cause == EXPLODED_BY_MOB &&
         !dynamic_cast<WalkingMob*>(this))
         AddAchievment(Achievments::bananaception);
@@ -344,7 +348,7 @@ void Mob::Explode(DestroyedBy cause, Vec2 force) {
 bool Mob::SetProjectile() {
     if (isProjectile) return false;
     isProjectile = true;
-    // The projectile loop starts here with audio.
+    m_projectile = PlaySound(sounds().projectileSnd, true);
     return true;
 }
 
@@ -358,8 +362,25 @@ void Mob::AddAchievment(const Achievment& achievment) {
     if (Save::exists()) Save::instance()->AddAchievment(achievment);
 }
 
+EventInstance Mob::PlaySound(Sounds sound, bool attached, bool withCombo) {
+    if (!withCombo) return AudioUtils::Play(sound, attached, transform());
+    const float combo = GameState::exists() ? static_cast<float>(GameState::instance()->combo) : 0.f;
+    return AudioUtils::Play(sound, attached, "combo", combo, transform());
+}
+
+void Mob::StartLoop() {
+    if (sounds().loopSnd && !engine.IsValid()) engine = PlaySound(*sounds().loopSnd, true);
+}
+
+void Mob::OnDestroy() {
+    // Attached loops belong to their emitter: stopping lets them fade out.
+    m_projectile.Stop(StopMode::AllowFadeOut);
+    engine.Stop(StopMode::AllowFadeOut);
+}
+
 void Mob::OnHooked() {
-    // The grab and reaction sounds join here with audio.
+    PlaySound(Sounds::uiGrab, true);
+    PlaySound(sounds().voiShrtReacSnd, true);
     if (isProjectile) AddAchievment(Achievments::bananaToy);
     hookDuration = 0;
     projectileDuration = 0;

@@ -6,10 +6,13 @@
 // game state, once, however many contacts report it.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "enemies/Element.h"
+#include "fx/Sounds.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/EventInstance.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -26,6 +29,13 @@ class LineRenderer;
 class SceneObject;
 class SpriteRenderer;
 class Transform;
+
+/// The sound ids of a kind: its blows, its death, its short reaction when hooked, its loop while
+/// launched, its firing warm-up and shot, and the loop it plays while alive, if any.
+struct MobSounds {
+    Sounds hitSnd, deathSnd, voiShrtReacSnd, projectileSnd;
+    std::optional<Sounds> firePreSnd, fireSnd, loopSnd;
+};
 
 class Mob : public Element {
 public:
@@ -101,6 +111,8 @@ public:
     // Kind-specific answers.
     /// Banana type id (1..9).
     virtual int GetBananaType() const = 0;
+    /// The kind's sound ids.
+    virtual const MobSounds& sounds() const = 0;
     /// A fresh aim line for this kind, or none.
     virtual std::unique_ptr<FirePreview> preview() const;
 
@@ -134,6 +146,7 @@ public:
     void OnCollisionExit2D(const Collision2D& collision) override;
     void OnTriggerEnter2D(Collider2D* collider) override;
     void OnTriggerExit2D(Collider2D* collider) override;
+    void OnDestroy() override;
 
 protected:
     // Animator parameters the families and kinds set, resolved against the controller once.
@@ -159,6 +172,10 @@ protected:
     void SetAnimatorBool(const AnimatorParameterId& id, bool value);
     void SetAnimatorTrigger(const AnimatorParameterId& id);
     static void AddAchievment(const Achievment& achievment);
+    /// Plays `sound` following the mob (attached) or placed at it, with "combo" when asked.
+    EventInstance PlaySound(Sounds sound, bool attached, bool withCombo = false);
+    /// Starts the kind's loop while alive (kinds that have one call it when they start flying).
+    void StartLoop();
 
     // Layers resolved once, at Awake.
     int layerDefault_ = 0, layerMap_ = 8, layerProjectile_ = 11;
@@ -171,6 +188,8 @@ protected:
     bool isFreezed_ = false;
     bool isLookingRight = true;
     float kickTime_ = 0;
+    /// The launched mob's loop, and the kind's loop while alive.
+    EventInstance m_projectile, engine;
 };
 
 }  // namespace pepper

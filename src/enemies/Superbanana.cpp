@@ -48,4 +48,15 @@ void Superbanana::Fire() {
     if (player->flipperCount++ == 1) AddAchievment(Achievments::bananaFlipper);  // a second bounce in a row
 }
 
+const MobSounds& Superbanana::sounds() const {
+    static const MobSounds s{Sounds::superbananaHit,
+                             Sounds::superbananaDeath,
+                             Sounds::superbananaVoiShrtReac,
+                             Sounds::superbananaProj,
+                             Sounds::raroruvudevFire,
+                             Sounds::superbananaTransform,
+                             std::nullopt};
+    return s;
+}
+
 }  // namespace pepper

@@ -48,7 +48,7 @@ void TargetingMob::SetFiring(bool value) {
                 firePreview->Start(fireAngle);
             }
         }
-        // The warm-up sound (placed, not attached) joins here with audio.
+        if (sounds().firePreSnd) PlaySound(*sounds().firePreSnd, false);  // placed, not attached
     } else {
         cooldownTimer = fireCooldown;
         if (firePreview) firePreview->Stop();
@@ -102,7 +102,7 @@ void TargetingMob::ChangeVelocity(Vec2 target) {
 void TargetingMob::Fire() {
     const float degrees = dynamicFire ? (isLookingRight ? 0.f : 180.f) : fireAngle * RAD2DEG;
     SpawnFire(fire.get(), MuzzlePosition(), degrees);
-    // The firing sound joins here with audio.
+    if (sounds().fireSnd) PlaySound(*sounds().fireSnd, false);
     if (firePreview) firePreview->Stop();
     fired = true;
 }

@@ -59,7 +59,7 @@ void WalkingMob::SetFiring(bool value) {
     if (value) {
         fireAngle = firingAngle();
         if (firePreview) firePreview->Start(fireAngle);
-        // The warm-up sound joins here with audio.
+        if (sounds().firePreSnd) PlaySound(*sounds().firePreSnd, true);
     } else {
         currentState = State::Idle;
         SetAnimatorBool(runParameter, false);
@@ -164,7 +164,7 @@ void WalkingMob::TriggerExit2D(Collider2D* collider) {
 
 void WalkingMob::Fire() {
     SpawnFire(fire.get(), MuzzlePosition(), fireAngle * RAD2DEG);
-    // The firing sound joins here with audio.
+    if (sounds().fireSnd) PlaySound(*sounds().fireSnd, false);
     if (firePreview) firePreview->Stop();
 }
 
