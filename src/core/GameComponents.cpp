@@ -40,6 +40,7 @@
 #include "play/Portal.h"
 #include "play/Score.h"
 #include "play/Timer.h"
+#include "play/WaveIndicator.h"
 #include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/PlayerEventReceiver.h"
@@ -70,6 +71,7 @@ void RegisterGameComponents() {
     Register<CurrentWave>();
     Register<MobsLeft>();
     Register<MobsLeftArrow>();
+    Register<WaveIndicator>();
     Register<Portal>();
     Register<MobEventReceiver>();
     Register<Banana>();

@@ -22,27 +22,12 @@ namespace {
 class PlayerSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneObject* camObject = env.world.CreateObject("Camera2D");
-        camObject->SetActive(false);
-        camObject->AddComponent<Camera>();
-        camObject->AddComponent<Camera2D>()->bounds = {-500, -500, 1000, 1000};
-        camObject->SetActive(true);
+        env.GameCamera();
         Instantiate(Resources::Load("Prefabs/HUD"));
         SoundManager::instance();
 
-        SceneObject* o = env.world.CreateObject("Character");
-        o->SetActive(false);
-        o->layer = Layers::NameToLayer("Player");
-        o->transform()->SetPosition({4, 2, 0});
-        body = o->AddComponent<Rigidbody2D>();
-        body->SetGravityScale(0);
-        o->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
-        SceneObject* container = env.world.CreateObject("Container", o->transform());
-        SceneObject* sprite = env.world.CreateObject("Sprite", container->transform());
-        player = o->AddComponent<Player>();
-        player->container = container->transform();
-        player->spriteRenderer = sprite->transform();
-        o->SetActive(true);
+        player = env.Character({4, 2});
+        body = player->gameObject()->GetComponent<Rigidbody2D>();
         env.Step();
         Audio().ClearHistory();
     }
