@@ -40,28 +40,9 @@ class BasicEnemyArena {
 public:
     explicit BasicEnemyArena(bool withCamera = false) {
         Random::Seed(1);  // facings and station offsets are drawn
-        if (withCamera) {
-            SceneObject* camObject = world().CreateObject("Camera2D");
-            camObject->SetActive(false);
-            camObject->AddComponent<Camera>();
-            camera = camObject->AddComponent<Camera2D>();
-            camera->bounds = {-500, -500, 1000, 1000};
-            camObject->SetActive(true);
-        }
-        SceneObject* o = world().CreateObject("Character");
-        o->SetActive(false);
-        o->layer = Layers::NameToLayer("Player");
-        playerBody = o->AddComponent<Rigidbody2D>();
-        playerBody->SetGravityScale(0);
-        playerBody->SetDrag(0);
-        o->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
-        SceneObject* container = world().CreateObject("Container", o->transform());
-        SceneObject* sprite = world().CreateObject("Sprite", container->transform());
-        player = o->AddComponent<Player>();
-        player->container = container->transform();
-        player->spriteRenderer = sprite->transform();
-        o->SetActive(true);
-        player->StartMove();
+        if (withCamera) camera = env.GameCamera();
+        player = env.Character();
+        playerBody = player->GetComponent<Rigidbody2D>();
         env.Step();
     }
     ~BasicEnemyArena() {
