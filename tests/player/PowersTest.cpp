@@ -28,6 +28,16 @@ class StillMob : public Mob {
 public:
     static constexpr const char* TYPE_NAME = "StillMob";
     int GetBananaType() const override { return 1; }
+    const MobSounds& sounds() const override {
+        static const MobSounds s{Sounds::raroruvudevHit,
+                                 Sounds::raroruvudevHit,
+                                 Sounds::raroruvudevHit,
+                                 Sounds::raroruvudevHit,
+                                 std::nullopt,
+                                 std::nullopt,
+                                 std::nullopt};
+        return s;
+    }
     void ApplyShockwave(Vec2 force) override {
         received.push_back(force);
         Mob::ApplyShockwave(force);
