@@ -109,6 +109,9 @@ public:
     void Reset();
     /// Fires the character's power (the gauge calls it once full); see PlayerPowers.cpp.
     void ActivatePower();
+    /// A random point inside 95 % of the camera's view, at least 1.6 view half-heights from
+    /// `awayFrom` when given (or the farthest of many draws when no such point exists).
+    Vec2 RandomPosition(const Vec2* awayFrom) const;
 
     // Animation events.
     void StartPunch();
@@ -148,7 +151,6 @@ private:
     Routine PaintballRoutine();
     void AttractionPass();
     Routine NinjaRoutine();
-    Vec2 RandomPosition(const Vec2* awayFrom) const;
     Routine LoveRoutine();
     void FreezePass(SceneObject* loveParticle);
 };

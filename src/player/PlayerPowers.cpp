@@ -157,13 +157,25 @@ Vec2 Player::RandomPosition(const Vec2* awayFrom) const {
     const Vec2 centre = c && c->cam ? c->cam->transform()->position2D() : transform()->position2D();
     const float s = c && c->cam ? c->cam->orthographicSize : 10.f;
     const float r = c && c->cam ? c->cam->aspect() : 16.f / 9.f;
-    for (int attempt = 0;; ++attempt) {
+    // On a wide screen a point 1.6 view heights away always exists. On a squarer one (a tablet)
+    // a point near the middle may have none: after enough draws the farthest one found is used,
+    // rather than drawing for ever.
+    constexpr int MAX_DRAWS = 64;
+    Vec2 best;
+    float bestDistance = -1;
+    for (int draw = 0; draw < MAX_DRAWS; ++draw) {
         const float x = centre.x + Random::Range(-0.95f * r * s, 0.95f * r * s);
         const float y = centre.y + Random::Range(-0.95f * s, 0.95f * s);
         const Vec2 p{x, y};
-        // A view is always wide enough for a far point; the cap only guards a degenerate camera.
-        if (!awayFrom || (p - *awayFrom).Length() >= 1.6f * s || attempt > 1000) return p;
+        if (!awayFrom) return p;
+        const float d = (p - *awayFrom).Length();
+        if (d >= 1.6f * s) return p;
+        if (d > bestDistance) {
+            bestDistance = d;
+            best = p;
+        }
     }
+    return best;
 }
 
 Routine Player::NinjaRoutine() {

@@ -11,6 +11,7 @@
 #include "enemies/Bananabunker.h"
 #include "enemies/FireKinds.h"
 #include "enemies/Mob.h"
+#include "platform/core/Input.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics2D.h"
@@ -225,6 +226,40 @@ TEST(PowersTest, LoveFreezesEveryMobWithHeartsForTenSecondsThenLetsThemGo) {
     a.player->ActivatePower();
     EXPECT_TRUE(hearts->emitting());
     EXPECT_EQ(first->gameObject()->GetComponentsInChildren<Love>(true).size(), 1u);
+}
+
+}  // namespace
+}  // namespace pepper
+
+namespace pepper {
+namespace {
+
+TEST(PowersTest, TheNinjasRandomStopsStayInViewAndFarApartEvenOnASquareScreen) {
+    struct Case {
+        int width, height;
+    } cases[] = {{1280, 720}, {800, 800}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        Screen::Set(c.width, c.height);
+        test::EnemyArena a(true);
+        a.env.Step();
+        Camera* cam = a.camera->cam;
+        const Vec2 centre = cam->transform()->position2D();
+        const float s = cam->orthographicSize, r = cam->aspect();
+        Vec2 previous = centre;  // the worst place to be away from on a square screen
+        for (int i = 0; i < 50; ++i) {
+            const Vec2 p = a.player->RandomPosition(&previous);
+            EXPECT_LE(std::fabs(p.x - centre.x), 0.95f * r * s + 1e-3f);
+            EXPECT_LE(std::fabs(p.y - centre.y), 0.95f * s + 1e-3f);
+            if (c.width > c.height) {
+                EXPECT_GE((p - previous).Length(), 1.6f * s) << "a wide view always has room";
+            } else {
+                EXPECT_GT((p - previous).Length(), 0.9f * s) << "the farthest draw is far all the same";
+            }
+            previous = i % 2 ? centre : p;
+        }
+    }
+    Screen::Set(1280, 720);
 }
 
 }  // namespace
