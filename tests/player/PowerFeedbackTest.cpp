@@ -245,3 +245,20 @@ TEST_F(PowerGaugeTest, ARestartInTheMiddleOfAPowerLeavesTheRunAsAtItsStart) {
 
 }  // namespace
 }  // namespace pepper
+
+namespace pepper {
+namespace {
+
+TEST_F(PowerGaugeTest, AGaugeFilledUnderTheBlackBarsIsAnnouncedWhenTheyEnd) {
+    gauge->HideUnderBlackLines();
+    Charge(10.2f);
+    ASSERT_TRUE(gauge->available());
+    EXPECT_EQ(gauge->announcements, 0) << "hidden by the bars";
+    gauge->StopHidingUnderBlackLines();
+    EXPECT_EQ(gauge->announcements, 1);
+    Charge(1);
+    EXPECT_EQ(gauge->announcements, 1);
+}
+
+}  // namespace
+}  // namespace pepper
