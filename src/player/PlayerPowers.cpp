@@ -279,9 +279,10 @@ Routine Player::NinjaRoutine() {
 
     while (PepperSnapMain::timeScale() < PepperSnapMain::defaultTimeScale()) {
         co_await NextFrame();
-        // The pause screen holds the ramp while it is open, once it exists.
-        PepperSnapMain::SetTimeScale(PepperSnapMain::timeScale() +
-                                     Time::unscaledDeltaTime() * NINJA_RAMP_RATE);
+        // A world frozen meanwhile (the pause screen, the tuning panel) holds the ramp.
+        if (PepperSnapMain::timeScale() > 0)
+            PepperSnapMain::SetTimeScale(PepperSnapMain::timeScale() +
+                                         Time::unscaledDeltaTime() * NINJA_RAMP_RATE);
     }
     PepperSnapMain::ResetTimeScale();
     powerInvincible = false;

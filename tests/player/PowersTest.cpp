@@ -264,3 +264,24 @@ TEST(PowersTest, TheNinjasRandomStopsStayInViewAndFarApartEvenOnASquareScreen) {
 
 }  // namespace
 }  // namespace pepper
+
+namespace pepper {
+namespace {
+
+TEST(PowersTest, AFreezeDuringTheNinjasReturnToSpeedHoldsItUntilTheWorldMovesAgain) {
+    test::EnemyArena a(true);
+    a.player->id = 2;
+    a.player->ActivatePower();
+    ASSERT_TRUE(a.StepUntil([&] { return a.player->interactivity; }, 400)) << "the dash is over";
+    ASSERT_LT(PepperSnapMain::timeScale(), PepperSnapMain::defaultTimeScale());
+    const float slow = PepperSnapMain::timeScale();
+    PepperSnapMain::SetTimeScale(0);  // a pause opens
+    a.env.Step(30);
+    EXPECT_FLOAT_EQ(PepperSnapMain::timeScale(), 0);
+    PepperSnapMain::SetTimeScale(slow);  // and closes
+    ASSERT_TRUE(a.StepUntil([&] { return !a.player->powerRunning; }, 100));
+    EXPECT_FLOAT_EQ(PepperSnapMain::timeScale(), PepperSnapMain::defaultTimeScale());
+}
+
+}  // namespace
+}  // namespace pepper
