@@ -17,6 +17,7 @@
 #include "player/PlayerEventReceiver.h"
 #include "player/Shoot.h"
 #include "progress/Save.h"
+#include "screens/ScreenComponents.h"
 
 namespace pepper {
 
@@ -29,6 +30,7 @@ void RegisterGameComponents() {
     Register<Camera2D>();
     Register<MobPortal>();
     Register<Portal>();
+    RegisterScreenComponents();
 
     // What a headless run's report says about the character and its tongue.
     RunReport::AddSection("player", []() -> nlohmann::json {

@@ -39,8 +39,6 @@ void Level::Reflect(Fields<Level>& f) {
 
 void Level::Awake() {
     instance = this;
-    // A freshly loaded level starts with the full opening (the loading screen will do this).
-    GameState::retry = false;
     sprites.clear();
     for (SpriteRenderer* s : gameObject()->GetComponentsInChildren<SpriteRenderer>()) sprites.push_back(s);
 }
@@ -124,7 +122,8 @@ void Level::Start() {
 
     // The tutorial always teaches with the first character.
     const int characterIndex = levelNumber == TUTORIAL_LEVEL ? 0 : Save::instance()->GetPreferredPlayer();
-    SceneObject* playerObject = Instantiate("Prefabs/Player/PepperSnap" + std::to_string(characterIndex), true);
+    SceneObject* playerObject =
+        Instantiate("Prefabs/Player/PepperSnap" + std::to_string(characterIndex), true);
     Player* player = playerObject->GetComponent<Player>();
     Vec3 start = StartPosition(cameraPosition, player ? player->Radius() : 0.f);
 
