@@ -2,15 +2,39 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
+#include "screens/Home.h"
+#include "screens/IPhoneX.h"
+#include "screens/LevelAvailableSpriteSwitch.h"
+#include "screens/LevelButton.h"
+#include "screens/LevelSelect.h"
+#include "screens/Levels.h"
 #include "screens/LoadingScreen.h"
+#include "screens/ScreenTiming.h"
+#include "screens/ScrollRectSnap.h"
+#include "screens/SettingsPanel.h"
 #include "screens/SingleLoadingScreen.h"
+#include "screens/SoundButton.h"
 
 namespace pepper {
 
 void RegisterScreenComponents() {
     Register<LoadingScreen>();
     Register<SingleLoadingScreen>();
+    Register<Home>();
+    Register<IPhoneX>();
+    Register<LevelAvailableSpriteSwitch>();
+    Register<LevelButton>();
+    Register<LevelSelect>();
+    Register<Levels>();
+    Register<ScrollRectSnap>();
+    Register<SettingsPanel>();
+    Register<SoundButton>();
 
+    RunReport::AddSection("startup", []() -> nlohmann::json {
+        const double s = ScreenTiming::firstMenuFrameSeconds();
+        if (s < 0) return nullptr;
+        return {{"firstMenuFrameSeconds", s}};
+    });
     RunReport::AddSection("loading", []() -> nlohmann::json {
         if (!LoadingScreen::exists()) return nullptr;
         const LoadingScreen* l = LoadingScreen::instance();

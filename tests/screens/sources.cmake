@@ -1,1 +1,1 @@
-list(APPEND TEST_SOURCES ${HERE}/LoadingScreenTest.cpp)
+list(APPEND TEST_SOURCES ${HERE}/LevelsTest.cpp ${HERE}/LoadingScreenTest.cpp)
