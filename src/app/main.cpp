@@ -25,11 +25,11 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/render/Display.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/SqlitePreferenceStore.h"
-#include "platform/render/Display.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/ui/ImGuiOverlay.h"
 
 using namespace pepper;
@@ -50,7 +50,8 @@ struct FrameStats {
     }
 };
 
-bool WriteReport(const std::string& file, const std::string& scene, const FrameStats& stats, double realtime) {
+bool WriteReport(const std::string& file, const std::string& scene, const FrameStats& stats,
+                 double realtime) {
     nlohmann::json report;
     report["scene"] = scene;
     report["frames"] = stats.frames;
@@ -80,7 +81,8 @@ int Run(const CommandLine& cl) {
     World world;
     auto audio = AudioModule::Start(world, cl.headless, cl.audioOutFile, cl.seed);
     std::unique_ptr<ScriptedInput> script;
-    if (!cl.inputFile.empty()) script = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(cl.inputFile));
+    if (!cl.inputFile.empty())
+        script = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(cl.inputFile));
 
     std::unique_ptr<Display> display;
     if (cl.headless) {
@@ -97,6 +99,12 @@ int Run(const CommandLine& cl) {
         }
     }
     Screen::Set(display->width(), display->height());
+    if (!cl.headless) {
+        Display* window = display.get();
+        Application::SetFullScreenHandler([window](bool on) { window->SetFullscreen(on); },
+                                          [window] { return window->fullscreen(); });
+        ApplyDeviceSettings();
+    }
     world.Module<RenderSystem>().SetDevice(&display->device());
     ImGuiOverlay::Install(world, cl.headless ? nullptr : display.get());
     world.SetInputSource(script ? static_cast<InputSource*>(script.get()) : &display->input());
@@ -134,11 +142,15 @@ int Run(const CommandLine& cl) {
         if (display->quitRequested()) break;
         if (Application::quitRequested()) break;
     }
+    OnGameExit();
+    Application::SetFullScreenHandler(nullptr, nullptr);
     double realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (!cl.screenshotFile.empty() && !screenshotTaken) {
-        Log::Error("No screenshot was written (the run ended before frame " + std::to_string(screenshotAt) + ")");
+        Log::Error("No screenshot was written (the run ended before frame " + std::to_string(screenshotAt) +
+                   ")");
     }
-    if (!cl.reportFile.empty() && !WriteReport(cl.reportFile, world.scenes().activeSceneName(), stats, realtime)) {
+    if (!cl.reportFile.empty() &&
+        !WriteReport(cl.reportFile, world.scenes().activeSceneName(), stats, realtime)) {
         Log::Error("Could not write the report " + cl.reportFile);
         return 1;
     }

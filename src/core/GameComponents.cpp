@@ -18,6 +18,7 @@
 #include "player/Shoot.h"
 #include "progress/Save.h"
 #include "screens/ScreenComponents.h"
+#include "screens/SettingsPanel.h"
 
 namespace pepper {
 
@@ -64,6 +65,14 @@ void RegisterGameComponents() {
 
 void LoadProjectSettings() {
     LoadPhysicsSettings();
+}
+
+void ApplyDeviceSettings() {
+    SettingsPanel::ApplyStored();
+}
+
+void OnGameExit() {
+    Save::LazySerialize();
 }
 
 }  // namespace pepper

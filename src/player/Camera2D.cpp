@@ -1,5 +1,7 @@
 #include "player/Camera2D.h"
 
+#include "screens/SettingsPanel.h"
+
 #include "platform/core/Fields.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -45,7 +47,9 @@ void Camera2D::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-float Camera2D::GetOrthoSize() const { return (cam ? cam->orthographicSize : 0.f) * aspectRatio; }
+float Camera2D::GetOrthoSize() const {
+    return (cam ? cam->orthographicSize : 0.f) * aspectRatio;
+}
 
 void Camera2D::SetOrthoSize(float size) {
     if (cam) cam->orthographicSize = size / aspectRatio;
@@ -93,6 +97,8 @@ bool Camera2D::IsVisible(const Transform* tr) const {
 }
 
 void Camera2D::Shake(float duration, float intensity, bool smooth, std::optional<Vec3> pos) {
+    // Turned off in the settings by players who are sensitive to it.
+    if (!SettingsPanel::ScreenShakeOn()) return;
     std::optional<Vec2> at;
     if (pos) at = Vec2{pos->x, pos->y};
     shakes.emplace_back(std::min(intensity, MAX_SHAKE_INTENSITY), duration, smooth, at);
@@ -111,14 +117,16 @@ void Camera2D::LateUpdate() {
         currentFollowSmoothTime = std::max(0.f, currentFollowSmoothTime);
         position = SmoothDamp(position, {playerPos.x, playerPos.y, position.z}, followVelocity,
                               currentFollowSmoothTime, dt);
-        SetOrthoSize(SmoothDamp(GetOrthoSize(), minZoom + t * (maxZoom - minZoom), sizeVelocity, sizeSmoothTime, dt));
+        SetOrthoSize(
+            SmoothDamp(GetOrthoSize(), minZoom + t * (maxZoom - minZoom), sizeVelocity, sizeSmoothTime, dt));
     }
 
     // Fit into the bounds, also under override. Empty bounds mean none: fitting the view into a
     // zero rectangle would shrink it to nothing.
     const bool hasBounds = bounds.width > 0 && bounds.height > 0;
     if (cam && hasBounds) {
-        float size = std::min({cam->orthographicSize, bounds.height / 2.f, bounds.width / 2.f / cam->aspect()});
+        float size =
+            std::min({cam->orthographicSize, bounds.height / 2.f, bounds.width / 2.f / cam->aspect()});
         cam->orthographicSize = size;
     }
     if (hasBounds) position = FitPosition(position);
@@ -133,7 +141,8 @@ void Camera2D::LateUpdate() {
     float strongest = 0;
     for (auto& s : shakes) {
         float current = s.smooth ? (s.duration > 0 ? s.timer / s.duration : 0.f) * s.intensity : s.intensity;
-        if (s.position) current = std::max(0.f, current - Distance(playerPos, s.position->xy()) * distanceShakeReduction);
+        if (s.position)
+            current = std::max(0.f, current - Distance(playerPos, s.position->xy()) * distanceShakeReduction);
         s.timer -= dt;
         strongest = std::max(strongest, current);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
+#include "screens/Gift.h"
 #include "screens/Home.h"
 #include "screens/IPhoneX.h"
 #include "screens/LevelAvailableSpriteSwitch.h"
@@ -9,11 +10,16 @@
 #include "screens/LevelSelect.h"
 #include "screens/Levels.h"
 #include "screens/LoadingScreen.h"
+#include "screens/Medal.h"
+#include "screens/NewReward.h"
+#include "screens/Pause.h"
+#include "screens/Retry.h"
 #include "screens/ScreenTiming.h"
 #include "screens/ScrollRectSnap.h"
 #include "screens/SettingsPanel.h"
 #include "screens/SingleLoadingScreen.h"
 #include "screens/SoundButton.h"
+#include "screens/Victory.h"
 
 namespace pepper {
 
@@ -29,7 +35,20 @@ void RegisterScreenComponents() {
     Register<ScrollRectSnap>();
     Register<SettingsPanel>();
     Register<SoundButton>();
+    Register<Gift>();
+    Register<Medal>();
+    Register<NewReward>();
+    Register<Pause>();
+    Register<Retry>();
+    Register<Victory>();
 
+    // The topmost panel a player sees: a reward reveal covers the victory panel.
+    RunReport::AddSection("screen", []() -> nlohmann::json {
+        if (NewReward::instance && NewReward::instance->isShown()) return "reward";
+        if (Pause::instance && Pause::instance->isOpen()) return "pause";
+        if (Victory::instance && Victory::instance->isShown()) return "victory";
+        return nullptr;
+    });
     RunReport::AddSection("startup", []() -> nlohmann::json {
         const double s = ScreenTiming::firstMenuFrameSeconds();
         if (s < 0) return nullptr;

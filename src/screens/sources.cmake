@@ -1,4 +1,5 @@
 list(APPEND GAME_SOURCES
+  ${HERE}/Gift.cpp
   ${HERE}/Home.cpp
   ${HERE}/IPhoneX.cpp
   ${HERE}/LevelAvailableSpriteSwitch.cpp
@@ -6,10 +7,15 @@ list(APPEND GAME_SOURCES
   ${HERE}/LevelSelect.cpp
   ${HERE}/Levels.cpp
   ${HERE}/LoadingScreen.cpp
+  ${HERE}/Medal.cpp
+  ${HERE}/NewReward.cpp
+  ${HERE}/Pause.cpp
+  ${HERE}/Retry.cpp
   ${HERE}/ScreenComponents.cpp
   ${HERE}/ScreenTiming.cpp
   ${HERE}/ScrollRectSnap.cpp
   ${HERE}/SettingsPanel.cpp
   ${HERE}/SingleLoadingScreen.cpp
   ${HERE}/SoundButton.cpp
+  ${HERE}/Victory.cpp
 )

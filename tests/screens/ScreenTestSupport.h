@@ -2,6 +2,11 @@
 // A game world for the screens' tests, over a fresh in-memory preference store holding `record`.
 
 #include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Input.h"
+#include "platform/ui/RectTransform.h"
 
 #include "platform/store/MemoryPreferenceStore.h"
 #include "platform/store/Preferences.h"
@@ -11,6 +16,47 @@
 #include "support/GameTestWorld.h"
 
 namespace pepper::test {
+
+/// Input as a player's hands give it, one action at a time: a tap presses in the next frame and
+/// lifts in the one after, a key goes down for one frame, the window can lose its focus.
+class Hands : public InputSource {
+public:
+    void Tap(Vec2 screenPoint) { tap_ = screenPoint; }
+    void Press(Key k) { key_ = k; }
+    void SetFocus(bool focused) { focused_ = focused; }
+    void Poll(long long, const InputFrame&, InputFrame& frame) override {
+        frame.focused = focused_;
+        frame.pointerPosition = position_;
+        if (release_) {
+            frame.pointerUp = true;
+            release_ = false;
+        }
+        if (tap_) {
+            frame.pointerDown = frame.pointerHeld = true;
+            frame.pointerPosition = position_ = *tap_;
+            frame.touchCount = 1;
+            tap_.reset();
+            release_ = true;
+        }
+        if (key_) {
+            frame.keysDown.push_back(*key_);
+            key_.reset();
+        }
+    }
+
+private:
+    std::optional<Vec2> tap_;
+    std::optional<Key> key_;
+    Vec2 position_;
+    bool release_ = false;
+    bool focused_ = true;
+};
+
+/// The screen point a player taps to press `widget`: the middle of its rectangle.
+inline Vec2 CentreOf(const RectTransform* widget) {
+    const Rect r = widget->screenRect();
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
 
 class ScreenTestWorld {
 public:

@@ -236,5 +236,144 @@ for i, c in enumerate(CHARACTER_COLORS):
     write("resources/Prefabs/LevelSelect/ps%d.json" % i, node("ps%d" % i, rect((0, 0), (300, 300)), [],
                                                               pepper_face(300, c)))
 
+
+# [SECTION] Level panels (victory, pause, reward, restart flash)
+V = "Victory/Panel/Window/"
+
+
+def crowns(name, y, xs):
+    return node(name, rect((0, y), (10, 10)), [{"type": "CanvasGroup", "alpha": 0.85}],
+                [node("Crown%d" % i, rect((x, 0), (120, 96)), [image("ui/crown")]) for i, x in enumerate(xs)])
+
+
+def caption(name, t, pos, size=44, color=PLUM, w=560, h=70, outlined=False):
+    comps = [text(t, size, color)]
+    if outlined:
+        comps.append(outline(max(3, size // 18)))
+    return node(name, rect(pos, (w, h)), comps)
+
+
+victory_window = panel("Window", (0, -20), (1400, 800), CREAM, children=[
+    crowns("TopCrowns", 330, (-520, 520)),
+    crowns("BottomCrowns", -330, (-640, 640)),
+    node("LevelText", rect((0, 0), (760, 130), (0.5, 1)), [image("ui/button", RED, sliced=True), shadow()],
+         [label("Level 1 - 1", 72, name="Label")]),
+    node("LevelInfiniteText", rect((0, 0), (760, 130), (0.5, 1)), [image("ui/button", "#b47cff", sliced=True),
+                                                                  shadow()], [label("Endless Mode", 72, name="Label")]),
+    caption("ScoreTitle", "Score :", (-330, 220), 50),
+    caption("ScoreText", "0", (-330, 130), 110, "#ffffff", h=130, outlined=True),
+    caption("TimeOrWaveTitleText", "Time :", (330, 220), 50),
+    caption("TimeOrWaveText", "00:00", (330, 130), 110, "#ffffff", h=130, outlined=True),
+    node("Records", rect((0, 40), (10, 10)), [], [
+        caption("HighscoreText", "Highscore : 0", (-330, 0), 42, "#6b5a75"),
+        caption("BestTimeText", "Best Time : 00:00", (330, 0), 42, "#6b5a75")]),
+    node("InfiniteLeft", rect((-330, 40), (10, 10)), [], [caption("HighscoreInfiniteText", "Highscore : 0", (0, 0), 42, "#6b5a75")]),
+    node("InfiniteRight", rect((330, 40), (10, 10)), [], [caption("HighestWaveText", "Highest Wave : 0", (0, 0), 42, "#6b5a75")]),
+    node("MedalSlots", rect((0, -110), (10, 10)), [], [
+        node("CompletedMedal", rect((-220, 0), (96, 112)), [image("ui/medal_empty", "#e6c9a0"),
+                                                            {"type": "Shadow", "effectColor": SHADOW, "effectDistance": [0, -8]}]),
+        node("ScoreMedal", rect((0, 0), (96, 112)), [image("ui/medal_empty", "#e6c9a0"),
+                                                     {"type": "Shadow", "effectColor": SHADOW, "effectDistance": [0, -8]}]),
+        node("TimeMedal", rect((220, 0), (96, 112)), [image("ui/medal_empty", "#e6c9a0"),
+                                                      {"type": "Shadow", "effectColor": SHADOW, "effectDistance": [0, -8]}]),
+        caption("CompletedMedalText", "Won", (-220, -95), 38, w=200, h=56),
+        caption("ScoreMedalText", "0", (0, -95), 38, w=200, h=56),
+        caption("TimeMedalText", "00:00", (220, -95), 38, w=200, h=56)]),
+    node("RewardContainer", rect((-470, -320), (330, 110)), [image("ui/panel", "#f1e4d2", sliced=True)], [
+        node("MedalIcon", rect((-115, 0), (72, 84)), [image("ui/medal")]),
+        node("MedalText", rect((10, 2), (180, 90)), [text("0/10", 52, PLUM)]),
+        node("Gift", rect((118, 0), (76, 76)), [image("ui/gift", "#ff9fbe"), {"type": "Gift"}]),
+        node("AllMedals", rect((118, 0), (72, 84)), [image("ui/medal")], active=False)]),
+    button("LevelsButton", "Levels", (-110, -320), (250, 120), color=BLUE, size_text=50),
+    button("RetryButton", "Retry", (170, -320), (250, 120), color=ORANGE, size_text=50),
+    button("NextButton", "Next", (460, -320), (290, 130), color=GREEN, size_text=60),
+])
+victory = node("Victory", fill(), [{
+    "type": "Victory", "curve": {"keys": [[0, 0, 0, 4], [0.5, 1, 0, 0], [1, 0, -4, 0]]},
+    "levelText": {"ref": V + "LevelText/Label"}, "levelInfiniteText": {"ref": V + "LevelInfiniteText/Label"},
+    "highscoreText": {"ref": V + "Records/HighscoreText"}, "bestTimeText": {"ref": V + "Records/BestTimeText"},
+    "highscoreInfiniteText": {"ref": V + "InfiniteLeft/HighscoreInfiniteText"},
+    "highestWaveText": {"ref": V + "InfiniteRight/HighestWaveText"}, "scoreText": {"ref": V + "ScoreText"},
+    "timeOrWaveText": {"ref": V + "TimeOrWaveText"}, "timeOrWaveTitleText": {"ref": V + "TimeOrWaveTitleText"},
+    "completedMedal": {"ref": V + "MedalSlots/CompletedMedal"}, "scoreMedal": {"ref": V + "MedalSlots/ScoreMedal"},
+    "timeMedal": {"ref": V + "MedalSlots/TimeMedal"},
+    "completedMedalText": {"ref": V + "MedalSlots/CompletedMedalText"},
+    "scoreMedalText": {"ref": V + "MedalSlots/ScoreMedalText"}, "timeMedalText": {"ref": V + "MedalSlots/TimeMedalText"},
+    "medalTemplate": {"template": "Prefabs/Medal"}, "medalIcon": {"ref": V + "RewardContainer/MedalIcon"},
+    "giftSprite": {"ref": V + "RewardContainer/Gift"}, "allMedalsSprite": {"ref": V + "RewardContainer/AllMedals"},
+    "medalText": {"ref": V + "RewardContainer/MedalText"}, "nextButton": {"ref": V + "NextButton"},
+    "retryButton": {"ref": V + "RetryButton"}, "levelsButton": {"ref": V + "LevelsButton"},
+    "topCrowns": {"ref": V + "TopCrowns"}, "bottomCrowns": {"ref": V + "BottomCrowns"},
+    "rewardContainer": {"ref": V + "RewardContainer"}, "leftContainer": {"ref": V + "Records"},
+    "rightContainer": {"ref": V + "MedalSlots"}, "leftInfiniteContainer": {"ref": V + "InfiniteLeft"},
+    "rightInfiniteContainer": {"ref": V + "InfiniteRight"}, "gift": {"ref": V + "RewardContainer/Gift"},
+    "panel": {"ref": "Victory/Panel"}}], [
+    node("Panel", fill(), [{"type": "CanvasGroup"}], [
+        node("Backdrop", fill(), [image("map/background1", raycast=True)]),
+        node("Dim", fill(), [image(None, "#2b1b3040")]),
+        victory_window])])
+
+medal = node("Medal", rect((0, 0), (96, 112)), [image("ui/medal"), {
+    "type": "Medal", "duration": 0.8, "rotationStrength": 12,
+    "velocityCurve": {"keys": [[0, 0, 0, 0], [1, 1, 2.2, 0]]},
+    "scaleCurve": {"keys": [[0, 1, 0, 3], [0.35, 1.6, 0, 0], [1, 0.75, -1.5, 0]]},
+    "rotationCurve": {"keys": [[0, 0, 0, 0], [0.25, 1, 0, 0], [0.6, -1, 0, 0], [1, 0, 0, 0]]}}])
+write("resources/Prefabs/Medal.json", medal)
+
+P = "Pause/"
+pause_window = panel("Window", (0, -20), (1000, 800), CREAM, children=[
+    node("LevelNameText2", rect((0, 0), (700, 130), (0.5, 1)), [image("ui/button", RED, sliced=True), shadow()],
+         [label("Level 1 - 1", 70, name="Label")]),
+    caption("LevelNameText", "Paused", (0, 220), 80, "#ffffff", w=800, h=110, outlined=True),
+    node("Objectives", rect((0, 220), (10, 10)), [], [
+        caption("Title", "Medal goals", (0, 60), 44),
+        node("ScoreGoal", rect((-200, -20), (10, 10)), [], [
+            node("Medal", rect((-110, 0), (60, 70)), [image("ui/medal_empty", "#e6c9a0")]),
+            node("Owned", rect((-110, 0), (60, 70)), [image("ui/medal")]),
+            node("ScoreText", rect((40, 0), (240, 70)), [text("0", 54, PLUM, align="MiddleLeft")])]),
+        node("TimeGoal", rect((200, -20), (10, 10)), [], [
+            node("Medal", rect((-110, 0), (60, 70)), [image("ui/medal_empty", "#e6c9a0")]),
+            node("Owned", rect((-110, 0), (60, 70)), [image("ui/medal")]),
+            node("TimeText", rect((40, 0), (240, 70)), [text("00:00", 54, PLUM, align="MiddleLeft")])])]),
+    button("BackButton", "Resume", (0, 20), (540, 150), color=GREEN, size_text=76),
+    button("RetryButton", "Retry", (-150, -160), (270, 120), color=ORANGE, size_text=54),
+    button("LevelsButton", "Levels", (150, -160), (270, 120), color=BLUE, size_text=54),
+    *fix_sound_buttons(sound_buttons((-160, -305), (0, -305), (0.5, 0.5))),
+    icon_button("SettingsButton", "ui/gear", (160, -305), (0.5, 0.5)),
+])
+pw = P + "Panel/Window/"
+pause = node("Pause", fill(), [{
+    "type": "Pause", "pauseButton": {"ref": P + "PauseButton"}, "backButton": {"ref": pw + "BackButton"},
+    "retryButton": {"ref": pw + "RetryButton"}, "levelsButton": {"ref": pw + "LevelsButton"},
+    "musicButton": {"ref": pw + "MusicButton"}, "sfxButton": {"ref": pw + "SfxButton"},
+    "settingsButton": {"ref": pw + "SettingsButton"}, "levelNameText": {"ref": pw + "LevelNameText"},
+    "levelNameText2": {"ref": pw + "LevelNameText2/Label"}, "scoreText": {"ref": pw + "Objectives/ScoreGoal/ScoreText"},
+    "timeText": {"ref": pw + "Objectives/TimeGoal/TimeText"}, "objectives": {"ref": pw + "Objectives"},
+    "scoreMedal": {"ref": pw + "Objectives/ScoreGoal/Owned"}, "timeMedal": {"ref": pw + "Objectives/TimeGoal/Owned"},
+    "panel": {"ref": P + "Panel"}, "settings": {"ref": P + "Settings"}}], [
+    icon_button("PauseButton", "ui/pause", (110, -100), (0, 1), size=120),
+    node("Panel", fill(), [image(None, "#2b1b30b0", raycast=True)], [pause_window]),
+    settings_panel(P[:-1]),
+])
+
+R = "NewReward/Overlay/"
+reward = node("NewReward", fill(), [{
+    "type": "NewReward", "gift": {"ref": R + "Gift"}, "ps": {"ref": R + "Picture"}, "text": {"ref": R + "Caption"},
+    "flash": {"ref": R + "Burst"}, "overlay": {"ref": "NewReward/Overlay"}, "psHolder": {"ref": R + "Holder"}}], [
+    node("Overlay", fill(), [image(None, "#2b1b30e6", raycast=True)], [
+        node("Burst", rect((0, 60), (760, 760)), [image("ui/burst")]),
+        node("Gift", rect((0, 60), (300, 300)), [image("ui/gift", "#ff9fbe"), {"type": "Gift", "height": 40}]),
+        node("Picture", rect((0, 60), (400, 400)), [image("ui/medal")]),
+        node("Holder", rect((0, 60), (420, 420)), []),
+        node("Caption", rect((0, -300), (1400, 200)), [text("", 72), outline(5)]),
+        node("Hint", rect((0, -430), (900, 60)), [text("Tap to continue", 40, "#fff3dc", font="body")]),
+    ])])
+
+flash = node("RetryFlash", fill(), [image(None, "#ffffff"), {"type": "CanvasGroup", "blocksRaycasts": False},
+                                    {"type": "Retry", "duration": 0.35}])
+
+screens = canvas("Screens", 20, [pause, victory, reward, flash])
+write("resources/Prefabs/Screens.json", screens)
+
 if __name__ == "__main__":
     print("screens written")
