@@ -21,8 +21,6 @@ namespace pepper {
 Pause* Pause::instance = nullptr;
 
 namespace {
-constexpr float WIDE_SCREEN_OFFSET = 120;
-
 void ShiftX(Component* c, float dx) {
     auto* r = c ? c->gameObject()->GetComponent<RectTransform>() : nullptr;
     if (!r) return;
@@ -48,7 +46,9 @@ void Pause::Reflect(Fields<Pause>& f) {
         .Field("scoreMedal", &Pause::scoreMedal)
         .Field("timeMedal", &Pause::timeMedal)
         .Field("panel", &Pause::panel)
-        .Field("settings", &Pause::settings);
+        .Field("settings", &Pause::settings)
+        .Field("wideScreenOffset", &Pause::wideScreenOffset)
+        .Field("windowWideScreenOffset", &Pause::windowWideScreenOffset);
 }
 
 void Pause::Awake() {
@@ -67,13 +67,12 @@ void Pause::Awake() {
     if (panel) panel->SetActive(false);
     if (pauseButton) pauseButton->gameObject()->SetActive(false);
     if (IPhoneX::isPresent()) {
-        for (Component* c :
-             {static_cast<Component*>(pauseButton.get()), static_cast<Component*>(levelNameText.get())})
-            ShiftX(c, WIDE_SCREEN_OFFSET);
-        if (objectives) ShiftX(objectives->GetComponent<RectTransform>(), WIDE_SCREEN_OFFSET);
+        ShiftX(pauseButton.get(), wideScreenOffset);
+        ShiftX(levelNameText.get(), windowWideScreenOffset);
+        if (objectives) ShiftX(objectives->GetComponent<RectTransform>(), windowWideScreenOffset);
         for (Button* b : {backButton.get(), retryButton.get(), levelsButton.get(), musicButton.get(),
                           sfxButton.get(), gameCenterButton.get(), settingsButton.get()})
-            ShiftX(b, -WIDE_SCREEN_OFFSET);
+            ShiftX(b, -windowWideScreenOffset);
     }
 }
 

@@ -33,6 +33,11 @@ public:
     /// The panel (its dimmed backdrop and window); the pause button stays outside it.
     Ref<SceneObject> panel;
     Ref<SettingsPanel> settings;
+    /// How far the pieces move inwards on a tall phone (canvas units): the pause button, the name
+    /// and objectives to the right, the buttons to the left.
+    float wideScreenOffset = 120;
+    /// The same for the window's pieces alone; a centred window sets 0.
+    float windowWideScreenOffset = 120;
 
     /// The game is actually paused (read by the run's countdowns and glides).
     bool paused = false;

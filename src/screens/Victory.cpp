@@ -31,7 +31,6 @@ namespace {
 constexpr float STEP = 0.03f;
 constexpr float TIME_SPAN = 1.75f;
 constexpr float RECORD_HIGHLIGHT = 0.2f;
-constexpr float WIDE_SCREEN_OFFSET = 120;
 constexpr int LAST_LEVEL = 40;
 constexpr float APPEAR_SECONDS = 0.35f;
 const char* const INVISIBLE = "<color=#00000000>";
@@ -106,6 +105,7 @@ void Victory::Reflect(Fields<Victory>& f) {
         .Field("rightInfiniteContainer", &Victory::rightInfiniteContainer)
         .Field("gift", &Victory::gift)
         .Field("panel", &Victory::panel)
+        .Field("wideScreenOffset", &Victory::wideScreenOffset)
         .Method("Complete", &Victory::Complete);
 }
 
@@ -123,16 +123,21 @@ void Victory::Awake() {
              {static_cast<Component*>(levelText.get()), static_cast<Component*>(highscoreText.get()),
               static_cast<Component*>(bestTimeText.get()), static_cast<Component*>(levelInfiniteText.get()),
               static_cast<Component*>(gameCenterButton.get())})
-            ShiftX(c, WIDE_SCREEN_OFFSET);
+            ShiftX(c, wideScreenOffset);
         for (Component* c :
              {static_cast<Component*>(retryButton.get()), static_cast<Component*>(levelsButton.get()),
               static_cast<Component*>(nextButton.get())})
-            ShiftX(c, -WIDE_SCREEN_OFFSET);
-        ShiftX(rewardContainer.get(), -WIDE_SCREEN_OFFSET);
+            ShiftX(c, -wideScreenOffset);
+        ShiftX(rewardContainer.get(), -wideScreenOffset);
     }
     retryPosition = Anchored(retryButton.get());
     nextPosition = Anchored(nextButton.get());
     Show(false);
+}
+
+void Victory::OnDestroy() {
+    // The count-up and reward loops stop here with the panel once the sound layer plays them.
+    if (instance == this) instance = nullptr;
 }
 
 bool Victory::isShown() const {

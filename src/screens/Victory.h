@@ -55,6 +55,9 @@ public:
     Ref<SceneObject> rewardContainer, leftContainer, rightContainer, leftInfiniteContainer,
         rightInfiniteContainer;
     Ref<Gift> gift;
+    /// How far the side pieces move inwards on a tall phone (canvas units); a layout that keeps
+    /// everything in a centred window sets 0.
+    float wideScreenOffset = 120;
     /// The panel's own dimmed backdrop and window: shown and hidden with the panel.
     Ref<SceneObject> panel;
 
@@ -106,6 +109,7 @@ public:
     void AddMedal();
 
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     Routine Appear();

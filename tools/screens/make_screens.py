@@ -255,11 +255,9 @@ def caption(name, t, pos, size=44, color=PLUM, w=560, h=70, outlined=False):
 
 victory_window = panel("Window", (0, -20), (1400, 800), CREAM, children=[
     crowns("TopCrowns", 330, (-520, 520)),
-    crowns("BottomCrowns", -330, (-640, 640)),
-    node("LevelText", rect((0, 0), (760, 130), (0.5, 1)), [image("ui/button", RED, sliced=True), shadow()],
-         [label("Level 1 - 1", 72, name="Label")]),
-    node("LevelInfiniteText", rect((0, 0), (760, 130), (0.5, 1)), [image("ui/button", "#b47cff", sliced=True),
-                                                                  shadow()], [label("Endless Mode", 72, name="Label")]),
+    crowns("BottomCrowns", -110, (-430, 430)),
+    node("Title", rect((0, 0), (760, 130), (0.5, 1)), [image("ui/button", RED, sliced=True), shadow()],
+         [label("Level 1 - 1", 72, name="LevelText"), label("Endless Mode", 72, name="LevelInfiniteText")]),
     caption("ScoreTitle", "Score :", (-330, 220), 50),
     caption("ScoreText", "0", (-330, 130), 110, "#ffffff", h=130, outlined=True),
     caption("TimeOrWaveTitleText", "Time :", (330, 220), 50),
@@ -290,7 +288,7 @@ victory_window = panel("Window", (0, -20), (1400, 800), CREAM, children=[
 ])
 victory = node("Victory", fill(), [{
     "type": "Victory", "curve": {"keys": [[0, 0, 0, 4], [0.5, 1, 0, 0], [1, 0, -4, 0]]},
-    "levelText": {"ref": V + "LevelText/Label"}, "levelInfiniteText": {"ref": V + "LevelInfiniteText/Label"},
+    "levelText": {"ref": V + "Title/LevelText"}, "levelInfiniteText": {"ref": V + "Title/LevelInfiniteText"},
     "highscoreText": {"ref": V + "Records/HighscoreText"}, "bestTimeText": {"ref": V + "Records/BestTimeText"},
     "highscoreInfiniteText": {"ref": V + "InfiniteLeft/HighscoreInfiniteText"},
     "highestWaveText": {"ref": V + "InfiniteRight/HighestWaveText"}, "scoreText": {"ref": V + "ScoreText"},
@@ -307,7 +305,8 @@ victory = node("Victory", fill(), [{
     "rewardContainer": {"ref": V + "RewardContainer"}, "leftContainer": {"ref": V + "Records"},
     "rightContainer": {"ref": V + "MedalSlots"}, "leftInfiniteContainer": {"ref": V + "InfiniteLeft"},
     "rightInfiniteContainer": {"ref": V + "InfiniteRight"}, "gift": {"ref": V + "RewardContainer/Gift"},
-    "panel": {"ref": "Victory/Panel"}}], [
+    # Everything sits in a centred window, away from a tall phone's rounded corners.
+    "panel": {"ref": "Victory/Panel"}, "wideScreenOffset": 0}], [
     node("Panel", fill(), [{"type": "CanvasGroup"}], [
         node("Backdrop", fill(), [image("map/background1", raycast=True)]),
         node("Dim", fill(), [image(None, "#2b1b3040")]),
@@ -322,11 +321,11 @@ write("resources/Prefabs/Medal.json", medal)
 
 P = "Pause/"
 pause_window = panel("Window", (0, -20), (1000, 800), CREAM, children=[
-    node("LevelNameText2", rect((0, 0), (700, 130), (0.5, 1)), [image("ui/button", RED, sliced=True), shadow()],
-         [label("Level 1 - 1", 70, name="Label")]),
-    caption("LevelNameText", "Paused", (0, 220), 80, "#ffffff", w=800, h=110, outlined=True),
+    node("Title", rect((0, 0), (640, 130), (0.5, 1)), [image("ui/button", RED, sliced=True), shadow()],
+         [label("Paused", 76, name="Label")]),
+    caption("LevelNameText", "Level 1 - 1", (0, 220), 80, "#ffffff", w=800, h=110, outlined=True),
     node("Objectives", rect((0, 220), (10, 10)), [], [
-        caption("Title", "Medal goals", (0, 60), 44),
+        caption("LevelNameText2", "Level 1 - 1", (0, 60), 50),
         node("ScoreGoal", rect((-200, -20), (10, 10)), [], [
             node("Medal", rect((-110, 0), (60, 70)), [image("ui/medal_empty", "#e6c9a0")]),
             node("Owned", rect((-110, 0), (60, 70)), [image("ui/medal")]),
@@ -347,10 +346,10 @@ pause = node("Pause", fill(), [{
     "retryButton": {"ref": pw + "RetryButton"}, "levelsButton": {"ref": pw + "LevelsButton"},
     "musicButton": {"ref": pw + "MusicButton"}, "sfxButton": {"ref": pw + "SfxButton"},
     "settingsButton": {"ref": pw + "SettingsButton"}, "levelNameText": {"ref": pw + "LevelNameText"},
-    "levelNameText2": {"ref": pw + "LevelNameText2/Label"}, "scoreText": {"ref": pw + "Objectives/ScoreGoal/ScoreText"},
+    "levelNameText2": {"ref": pw + "Objectives/LevelNameText2"}, "scoreText": {"ref": pw + "Objectives/ScoreGoal/ScoreText"},
     "timeText": {"ref": pw + "Objectives/TimeGoal/TimeText"}, "objectives": {"ref": pw + "Objectives"},
     "scoreMedal": {"ref": pw + "Objectives/ScoreGoal/Owned"}, "timeMedal": {"ref": pw + "Objectives/TimeGoal/Owned"},
-    "panel": {"ref": P + "Panel"}, "settings": {"ref": P + "Settings"}}], [
+    "panel": {"ref": P + "Panel"}, "settings": {"ref": P + "Settings"}, "windowWideScreenOffset": 0}], [
     icon_button("PauseButton", "ui/pause", (110, -100), (0, 1), size=120),
     node("Panel", fill(), [image(None, "#2b1b30b0", raycast=True)], [pause_window]),
     settings_panel(P[:-1]),

@@ -1,0 +1,161 @@
+// A player's way through the screens, by taps at the buttons' places on screen only: home, level
+// select, a level, its victory panel, the next level, its pause panel and back home. Each screen
+// is drawn and kept as a PNG (PEPPER_SCREENSHOTS names a folder to keep them in).
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/RunReport.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Png.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlRenderDevice.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "play/GameState.h"
+#include "screens/Home.h"
+#include "screens/LevelButton.h"
+#include "screens/Levels.h"
+#include "screens/LoadingScreen.h"
+#include "screens/Pause.h"
+#include "screens/ScreenTestSupport.h"
+#include "screens/Victory.h"
+
+namespace pepper {
+namespace {
+
+struct Size {
+    int w, h;
+};
+
+// A 16:9 desktop window and a tall phone (19.5:9, where the side buttons move inwards).
+class MenuFlowTest : public ::testing::TestWithParam<Size> {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/peppersnap-flow-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        Screen::Set(W, H);
+        IPhoneX::ResetForTests();
+        w.env.world.SetInputSource(&hands);
+    }
+    void TearDown() override {
+        w.env.world.SetInputSource(nullptr);
+        w.env.world.Module<RenderSystem>().SetDevice(nullptr);
+        std::filesystem::remove_all(dir_);
+        Screen::Set(1280, 720);
+        IPhoneX::ResetForTests();
+    }
+    std::string Scene() { return w.env.world.scenes().activeSceneName(); }
+    nlohmann::json Report() {
+        nlohmann::json r;
+        RunReport::Fill(r);
+        return r;
+    }
+    void Tap(const Component* widget) {
+        ASSERT_NE(widget, nullptr);
+        hands.Tap(test::CentreOf(widget->gameObject()->GetComponent<RectTransform>()));
+        w.env.Step(3);
+    }
+    bool ArriveIn(const std::string& scene) {
+        return w.StepUntil([&] { return Scene() == scene && !LoadingScreen::loading(); }, 600);
+    }
+    void Shot(const std::string& name) {
+        // Only the kept frames are drawn, as a headless run does.
+        w.env.world.Module<RenderSystem>().SetDevice(device.get());
+        w.env.Step();
+        const std::vector<uint32_t> pixels = device->ReadPixels();
+        w.env.world.Module<RenderSystem>().SetDevice(nullptr);
+        const std::string file = (dir_ / (name + "-" + std::to_string(W) + ".png")).string();
+        ASSERT_TRUE(SavePng(pixels, W, H, file));
+        if (const char* keep = std::getenv("PEPPER_SCREENSHOTS"))
+            std::filesystem::copy_file(file,
+                                       std::filesystem::path(keep) / std::filesystem::path(file).filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    const int W = GetParam().w, H = GetParam().h;
+    std::unique_ptr<SdlRenderDevice> device = SdlRenderDevice::CreateHeadless(W, H);
+    test::ScreenTestWorld w;
+    test::Hands hands;
+    std::filesystem::path dir_;
+};
+
+TEST_P(MenuFlowTest, HomeLevelsLevelVictoryNextPauseLevelsHome) {
+    Levels::startOnWorld = 0;
+    w.env.world.scenes().LoadNow("Main");
+    w.env.Step(5);
+    Shot("1-main");
+    Tap(w.env.world.FindObjectOfType<Home>()->levelButton.get());
+    ASSERT_TRUE(ArriveIn("LevelSelect"));
+    Shot("2-levelselect");
+
+    Levels* levels = w.env.world.FindObjectOfType<Levels>();
+    Tap(levels->button[0].get());  // world 1
+    LevelButton* two = nullptr;
+    for (LevelButton* b : w.env.world.FindObjectsOfType<LevelButton>())
+        if (b->level == 2) two = b;
+    Tap(two);
+    ASSERT_TRUE(ArriveIn("level2"));
+    Shot("3-level2");
+    EXPECT_EQ(Report()["screen"], nullptr);
+
+    // The run's level-complete routine saves the result and fills the panel; here it is done by
+    // hand: a first win of level 2 with its score medal.
+    Save::instance()->SaveResult(2, 5200, 71, true, false);
+    Victory::instance->Init(5200, 71, 0, 0, 5000, 50, 0, 10, 20, false, false, true, true, true, "", "");
+    ASSERT_TRUE(w.StepUntil([] { return Victory::instance->displayDone; }, 600));
+    Shot("4-victory");
+    EXPECT_EQ(Report()["screen"], "victory");
+    EXPECT_EQ(Victory::instance->medalText->text, "2/10");
+
+    Tap(Victory::instance->nextButton.get());
+    ASSERT_TRUE(ArriveIn("level3"));
+    EXPECT_EQ(Report()["screen"], nullptr);
+    Tap(Pause::instance->pauseButton.get());
+    EXPECT_EQ(Report()["screen"], "pause");
+    EXPECT_TRUE(Pause::instance->paused);
+    Shot("5-pause");
+    Tap(Pause::instance->levelsButton.get());
+    ASSERT_TRUE(ArriveIn("LevelSelect"));
+    EXPECT_EQ(Time::timeScale(), 1.f) << "leaving a paused level never leaves the game frozen";
+    Tap(w.env.world.FindObjectOfType<Levels>()->homeButton.get());
+    ASSERT_TRUE(ArriveIn("Main"));
+    EXPECT_EQ(Report()["screen"], nullptr);
+    EXPECT_EQ(Report()["loading"]["loads"], 5);
+}
+
+TEST_P(MenuFlowTest, EscapeAndFocusLossPauseAndResume) {
+    w.env.world.scenes().LoadNow("level2");
+    w.env.Step(5);
+    Pause* pause = Pause::instance;
+    ASSERT_NE(pause, nullptr);
+    hands.Press(Key::Escape);
+    w.env.Step(2);
+    EXPECT_TRUE(pause->paused);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    hands.Press(Key::Escape);
+    w.env.Step(2);
+    EXPECT_FALSE(pause->paused);
+    EXPECT_EQ(Time::timeScale(), 1.f);
+
+    hands.SetFocus(false);
+    w.env.Step(2);
+    EXPECT_TRUE(pause->isOpen()) << "losing the window pauses with the panel open";
+    hands.SetFocus(true);
+    w.env.Step(2);
+    EXPECT_TRUE(pause->paused) << "coming back leaves the choice to resume to the player";
+    Tap(pause->backButton.get());
+    EXPECT_FALSE(pause->paused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuFlowTest, ::testing::Values(Size{1280, 720}, Size{2340, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+}  // namespace
+}  // namespace pepper
