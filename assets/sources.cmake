@@ -26,3 +26,5 @@ endforeach()
 
 add_custom_target(pepper_sprites ALL DEPENDS ${_pepper_pngs})
 list(APPEND ASSET_TARGET_DEPENDS pepper_sprites)
+
+include(${HERE}/audio/audio.cmake)

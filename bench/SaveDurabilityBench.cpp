@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/store/StoreTestSupport.h"
 #include "progress/SaveKillHarness.h"
+#include "support/TempDir.h"
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 1000;

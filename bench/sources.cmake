@@ -1,6 +1,7 @@
 list(APPEND BENCH_SOURCES ${HERE}/CoreBench.cpp)
 list(APPEND BENCH_SOURCES ${HERE}/RenderBench.cpp)
 list(APPEND BENCH_SOURCES ${HERE}/PhysicsBench.cpp)
+list(APPEND BENCH_SOURCES ${HERE}/EnemiesBench.cpp)
 list(APPEND BENCH_SOURCES ${HERE}/AudioBench.cpp)
 list(APPEND BENCH_SOURCES ${HERE}/SaveDurabilityBench.cpp)
 list(APPEND BENCH_SOURCES ${HERE}/SaveDiskBench.cpp)

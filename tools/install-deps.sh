@@ -12,6 +12,7 @@ PACKAGES=(
   librsvg2-bin xvfb xauth python3
   fonts-comic-neue fonts-open-sans
   fonts-cherrybomb
+  fluidsynth timgm6mb-soundfont vorbis-tools sox
 )
 
 missing=()

@@ -34,7 +34,9 @@ const char* CommandLine::Usage() {
            "                     (default $XDG_DATA_HOME/peppersnap or ~/.local/share/peppersnap)\n"
            "  --size WxH         screen size of a headless run (default 1280x720)\n"
            "  --input FILE       play a scripted list of taps, touches and keys (JSON)\n"
+           "  --bot              the game's own player plays (seeded by --seed)\n"
            "  --report FILE      write a JSON summary of the run at exit\n"
+           "  --trace FILE       write one JSON line per frame (the character, its tongue, ...)\n"
            "  --screenshot FILE  write a PNG of frame --at (default: the last frame)\n"
            "  --at FRAME         the frame --screenshot captures\n"
            "  --audio-out FILE   write the run's sound mix to FILE (16-bit stereo WAV) instead of\n"
@@ -48,7 +50,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string* {
-            if (i + 1 >= args.size()) {
+            // "--scene --headless" is a missing value, not a scene named "--headless".
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
                 error = a + " needs a value";
                 return nullptr;
             }
@@ -64,6 +67,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             c.headless = true;
         } else if (a == "--dev") {
             c.development = true;
+        } else if (a == "--bot") {
+            c.bot = true;
         } else if (a == "--scene") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -99,10 +104,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto v = value();
             if (!v) return std::nullopt;
             c.audioOutFile = *v;
-        } else if (a == "--input" || a == "--report" || a == "--screenshot") {
+        } else if (a == "--input" || a == "--report" || a == "--trace" || a == "--screenshot") {
             auto v = value();
             if (!v) return std::nullopt;
-            (a == "--input" ? c.inputFile : a == "--report" ? c.reportFile : c.screenshotFile) = *v;
+            (a == "--input"    ? c.inputFile
+             : a == "--report" ? c.reportFile
+             : a == "--trace"  ? c.traceFile
+                               : c.screenshotFile) = *v;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -18,10 +18,13 @@ struct CommandLine {
     int width = 1280, height = 720;
     std::string inputFile;
     std::string reportFile;
+    std::string traceFile;
     std::string screenshotFile;
     std::string audioOutFile;
     std::optional<long long> screenshotAt;
     bool development = false;
+    /// The game's own player plays, through the input layer.
+    bool bot = false;
     bool help = false;
 
     /// Parses argv; on a bad argument returns nullopt and sets `error`.

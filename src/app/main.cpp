@@ -20,6 +20,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/RunReport.h"
+#include "platform/core/RunTrace.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/ScriptedInput.h"
 #include "platform/core/Time.h"
@@ -31,6 +32,7 @@
 #include "platform/store/Preferences.h"
 #include "platform/store/SqlitePreferenceStore.h"
 #include "platform/ui/ImGuiOverlay.h"
+#include "play/Bot.h"
 
 using namespace pepper;
 
@@ -64,7 +66,9 @@ bool WriteReport(const std::string& file, const std::string& scene, const FrameS
     RunReport::Fill(report);
     std::ofstream out(file);
     out << report.dump(2) << "\n";
-    return static_cast<bool>(out);
+    // A full disk shows only when the buffer goes out: check after closing.
+    out.close();
+    return !out.fail();
 }
 
 int Run(const CommandLine& cl) {
@@ -78,13 +82,17 @@ int Run(const CommandLine& cl) {
     RegisterGameComponents();
     LoadProjectSettings();
 
+    // Declared before the world so it is destroyed after it: the world's overlay shuts its
+    // backend down against the display's window.
+    std::unique_ptr<Display> display;
     World world;
     auto audio = AudioModule::Start(world, cl.headless, cl.audioOutFile, cl.seed);
     std::unique_ptr<ScriptedInput> script;
     if (!cl.inputFile.empty())
         script = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(cl.inputFile));
+    std::unique_ptr<Bot> bot;
+    if (cl.bot) bot = std::make_unique<Bot>(cl.seed);
 
-    std::unique_ptr<Display> display;
     if (cl.headless) {
         display = Display::CreateHeadless(cl.width, cl.height);
     } else {
@@ -107,9 +115,21 @@ int Run(const CommandLine& cl) {
     }
     world.Module<RenderSystem>().SetDevice(&display->device());
     ImGuiOverlay::Install(world, cl.headless ? nullptr : display.get());
-    world.SetInputSource(script ? static_cast<InputSource*>(script.get()) : &display->input());
+    InputSource* source = &display->input();
+    if (script) source = script.get();
+    if (bot) source = bot.get();
+    world.SetInputSource(source);
 
     world.scenes().LoadNow(cl.scene);
+
+    std::ofstream trace;
+    if (!cl.traceFile.empty()) {
+        trace.open(cl.traceFile);
+        if (!trace) {
+            Log::Error("Could not write the trace " + cl.traceFile);
+            return 1;
+        }
+    }
 
     const long long frameLimit = cl.frames ? *cl.frames : (cl.headless ? 600 : -1);
     const long long screenshotAt = cl.screenshotAt ? *cl.screenshotAt : frameLimit;
@@ -134,6 +154,7 @@ int Run(const CommandLine& cl) {
         }
         world.Frame(dt);
         stats.Add(world.lastFrameCost());
+        if (trace.is_open()) trace << RunTrace::Line(stats.frames, Time::time()) << '\n';
         display->EndFrame();
         if (!cl.screenshotFile.empty() && !screenshotTaken && stats.frames == screenshotAt) {
             screenshotTaken = display->WritePng(cl.screenshotFile);
@@ -149,12 +170,20 @@ int Run(const CommandLine& cl) {
         Log::Error("No screenshot was written (the run ended before frame " + std::to_string(screenshotAt) +
                    ")");
     }
+    bool failed = !cl.screenshotFile.empty() && !screenshotTaken;
+    if (trace.is_open()) {
+        trace.close();
+        if (trace.fail()) {
+            Log::Error("Could not write the trace " + cl.traceFile);
+            failed = true;
+        }
+    }
     if (!cl.reportFile.empty() &&
         !WriteReport(cl.reportFile, world.scenes().activeSceneName(), stats, realtime)) {
         Log::Error("Could not write the report " + cl.reportFile);
         return 1;
     }
-    return (!cl.screenshotFile.empty() && !screenshotTaken) ? 1 : 0;
+    return failed ? 1 : 0;
 }
 
 }  // namespace

@@ -34,8 +34,9 @@ const char* const SHARED_PARTICLES[] = {"hitWall", "powerReady", "finish", "port
 void Level::Reflect(Fields<Level>& f) {
     f.Field("music", &Level::music)
         .Field("waves", &Level::waves)
-        .Field("scoreMedal", &Level::scoreMedal)
-        .Field("timeMedal", &Level::timeMedal);
+        .Field("scoreMedal", &Level::scoreMedal, Range::NonNegative(1e9))
+        .Field("timeMedal", &Level::timeMedal, Range::NonNegative(1e6))
+        .OnePerScene();
 }
 
 void Level::Awake() {
@@ -45,7 +46,7 @@ void Level::Awake() {
 }
 
 void Level::OnDestroy() {
-    if (GameState::exists()) GameState::instance()->Destroy();
+    if (GameState* state = GameState::current()) state->Destroy();
     if (instance == this) instance = nullptr;
 }
 
@@ -140,7 +141,9 @@ void Level::Start() {
     if (Shoot::instance) Shoot::instance->transform()->SetParent(transform(), true);
     for (const char* p : SHARED_PARTICLES) AddParticle(p);
 
-    GameState::instance()->Init(levelNumber, characterIndex, scoreMedal, timeMedal, waves, music, start);
+    Ref<SceneObject> mobScore = Resources::Load("Prefabs/MobScore");
+    GameState::instance()->Init(levelNumber, characterIndex, scoreMedal, timeMedal, waves, mobScore, music,
+                                start);
 }
 
 }  // namespace pepper

@@ -8,7 +8,8 @@
 namespace pepper {
 
 void MobPortal::Reflect(Fields<MobPortal>& f) {
-    f.Field("flying", &MobPortal::flying).Field("unusedForWaves", &MobPortal::unusedForWaves);
+    f.Field("flying", &MobPortal::flying)
+        .Field("unusedForWaves", &MobPortal::unusedForWaves, Range::Count(1000));
 }
 
 bool MobPortal::IsUsedFor(int wave) const {

@@ -27,7 +27,7 @@ constexpr const char* PORTAL_OUT_NAME = "portal";
 }  // namespace
 
 void Portal::Reflect(Fields<Portal>& f) {
-    f.Field("target", &Portal::target).Field("cameraSpeed", &Portal::cameraSpeed);
+    f.Field("target", &Portal::target).Field("cameraSpeed", &Portal::cameraSpeed, Range::NonNegative(1e4));
 }
 
 void Portal::Awake() {

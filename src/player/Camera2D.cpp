@@ -20,14 +20,14 @@ constexpr float REFERENCE_ASPECT = 4.f / 3.f;
 }  // namespace
 
 void Camera2D::Reflect(Fields<Camera2D>& f) {
-    f.Field("followChangeSpeed", &Camera2D::followChangeSpeed)
-        .Field("followMinSmoothTime", &Camera2D::followMinSmoothTime)
-        .Field("followMaxSmoothTime", &Camera2D::followMaxSmoothTime)
-        .Field("sizeSmoothTime", &Camera2D::sizeSmoothTime)
-        .Field("minZoom", &Camera2D::minZoom)
-        .Field("maxZoom", &Camera2D::maxZoom)
-        .Field("bounds", &Camera2D::bounds)
-        .Field("distanceShakeReduction", &Camera2D::distanceShakeReduction);
+    f.Field("followChangeSpeed", &Camera2D::followChangeSpeed, Range::NonNegative(1e4))
+        .Field("followMinSmoothTime", &Camera2D::followMinSmoothTime, Range::NonNegative(100))
+        .Field("followMaxSmoothTime", &Camera2D::followMaxSmoothTime, Range::NonNegative(100))
+        .Field("sizeSmoothTime", &Camera2D::sizeSmoothTime, Range::NonNegative(100))
+        .Field("minZoom", &Camera2D::minZoom, Range::Positive(Range::WORLD_EXTENT))
+        .Field("maxZoom", &Camera2D::maxZoom, Range::Positive(Range::WORLD_EXTENT))
+        .Field("bounds", &Camera2D::bounds, Range::Position())
+        .Field("distanceShakeReduction", &Camera2D::distanceShakeReduction, Range::NonNegative(1e4));
 }
 
 Camera2D::ShakeData::ShakeData(float intensity_, float duration_, bool smooth_, std::optional<Vec2> position_)

@@ -46,7 +46,7 @@ public:
     float distanceShakeReduction = 0.002f;
 
     // Run-time state.
-    Camera* cam = nullptr;
+    Ref<Camera> cam;
     /// The unshaken camera position; readable and writable by all.
     Vec3 position;
     bool overrideActive = false;

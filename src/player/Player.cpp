@@ -46,21 +46,30 @@ constexpr Color DARKENED{0.03f, 0.03f, 0.03f, 1};
 constexpr float LAST_PUNCH_TIME_SCALE = 0.05f;
 constexpr float DEATH_FREEZE_DELAY = 0.05f;
 constexpr float DEATH_FREEZE = 1;
-const char* const ONE_FRAME_TRIGGERS[] = {"Shoot", "HitWall", "Punch", "PunchKill"};
+// The animator's vocabulary, each name resolved against the controller on first use.
+const AnimatorParameterId CONNECTED("Connected"), MOVING("Moving"), SPEED("Speed");
+const AnimatorParameterId SHOOT("Shoot"), HIT_WALL("HitWall"), PUNCH("Punch"), PUNCH_KILL("PunchKill"),
+    DEATH("Death");
+const AnimatorParameterId* const ONE_FRAME_TRIGGERS[] = {&SHOOT, &HIT_WALL, &PUNCH, &PUNCH_KILL};
+// "Last" + "Kick" / "Punch" / "Keke" + variant 1 or 2, by LastType.
+const AnimatorParameterId LAST_BLOWS[3][2] = {
+    {AnimatorParameterId("LastKick1"), AnimatorParameterId("LastKick2")},
+    {AnimatorParameterId("LastPunch1"), AnimatorParameterId("LastPunch2")},
+    {AnimatorParameterId("LastKeke1"), AnimatorParameterId("LastKeke2")}};
 }  // namespace
 
 void Player::Reflect(Fields<Player>& f) {
-    f.Field("shootPrefab", &Player::shootPrefab)
-        .Field("id", &Player::id)
-        .Field("powerCooldown", &Player::powerCooldown)
-        .Field("maxSpeed", &Player::maxSpeed)
-        .Field("punchIntensity", &Player::punchIntensity)
-        .Field("punchShakeIntensity", &Player::punchShakeIntensity)
-        .Field("punchShakeDuration", &Player::punchShakeDuration)
+    f.Field("shootPrefab", &Player::shootPrefab, Required{})
+        .Field("id", &Player::id, Range::Count(1e6))
+        .Field("powerCooldown", &Player::powerCooldown, Range::NonNegative(1e4))
+        .Field("maxSpeed", &Player::maxSpeed, Range::Positive(1e4))
+        .Field("punchIntensity", &Player::punchIntensity, Range::NonNegative(1e4))
+        .Field("punchShakeIntensity", &Player::punchShakeIntensity, Range::NonNegative(100))
+        .Field("punchShakeDuration", &Player::punchShakeDuration, Range::NonNegative(100))
         .Field("punchShakeSmooth", &Player::punchShakeSmooth)
         .Field("invincible", &Player::invincible)
-        .Field("hitWallShakeIntensity", &Player::hitWallShakeIntensity)
-        .Field("hitWallShakeDuration", &Player::hitWallShakeDuration)
+        .Field("hitWallShakeIntensity", &Player::hitWallShakeIntensity, Range::NonNegative(100))
+        .Field("hitWallShakeDuration", &Player::hitWallShakeDuration, Range::NonNegative(100))
         .Field("hitWallShakeSmooth", &Player::hitWallShakeSmooth)
         .Field("spriteRenderer", &Player::spriteRenderer)
         .Field("container", &Player::container);
@@ -68,6 +77,11 @@ void Player::Reflect(Fields<Player>& f) {
 
 void Player::Awake() {
     instance = this;
+    mapLayer = Layers::NameToLayer("Map");
+    playerLayer = Layers::NameToLayer("Player");
+    mobLayer = Layers::NameToLayer("Mob");
+    projectileLayer = Layers::NameToLayer("Projectile");
+    piecesLayer = Layers::NameToLayer("Pieces");
     animator = gameObject()->GetComponentInChildren<Animator>(true);
     trailRenderer = gameObject()->GetComponentInChildren<TrailRenderer>(true);
     sprite = spriteRenderer ? spriteRenderer->GetComponent<SpriteRenderer>() : nullptr;
@@ -91,8 +105,8 @@ void Player::Awake() {
         shoot = Instantiate(shootPrefab.get());
         shoot->gameObject()->name = shootPrefab->gameObject()->name;
         shoot->Init(gameObject());
-        shoot->OnConnected.push_back([this] {
-            if (animator) animator->SetBool("Connected", true);
+        shoot->OnConnected.push_back([self = Ref<Player>(this)] {
+            if (self && self->animator) self->animator->SetBool(CONNECTED, true);
         });
     }
 }
@@ -106,11 +120,13 @@ void Player::OnDestroy() {
 }
 
 float Player::Radius() const {
-    auto* circle = dynamic_cast<CircleCollider2D*>(col2D);
+    auto* circle = dynamic_cast<CircleCollider2D*>(col2D.get());
     return circle ? circle->radius() : 0.f;
 }
 
-bool Player::isInSonicMode() const { return animator && animator->GetCurrentStateName() == "ball"; }
+bool Player::isInSonicMode() const {
+    return animator && animator->GetCurrentStateName() == "ball";
+}
 
 // [SECTION] Each frame: taps and facing
 
@@ -143,22 +159,27 @@ void Player::Update() {
     if (punching) return;
     ChooseFacing();
     if (animator) {
-        animator->SetBool("Moving", moving);
-        animator->SetFloat("Speed", velocity.Length());
+        animator->SetBool(MOVING, moving);
+        animator->SetFloat(SPEED, velocity.Length());
     }
 }
 
 void Player::ChooseFacing() {
     const Vec2 velocity = r2D ? r2D->velocity() : Vec2{};
     const bool keepFacingRight = !spriteRenderer || spriteRenderer->localScale().x > 0;
+    const Vec2 keep = keepFacingRight ? Vec2{1, 0} : Vec2{-1, 0};
+    const bool tongueOut = shoot && shoot->gameObject()->activeSelf();
     Vec2 dir;
-    if (shoot && shoot->gameObject()->activeSelf()) {
+    if (tongueOut && EqualTo(shoot->LastPoint(), transform()->position())) {
+        // Right after a shot the tip still sits on the character: no direction to face yet.
+        dir = keep;
+    } else if (tongueOut) {
         dir = (To2D(shoot->LastPoint()) - transform()->position2D()).Normalized();
     } else if (velocity.Length() < 0.001f) {
-        dir = keepFacingRight ? Vec2{1, 0} : Vec2{-1, 0};
+        dir = keep;
     } else if (dontTurn && std::fabs(velocity.x) < 1) {
         dontTurn = std::fabs(velocity.y) < 5;
-        dir = dontTurn ? (keepFacingRight ? Vec2{1, 0} : Vec2{-1, 0}) : velocity.Normalized();
+        dir = dontTurn ? keep : velocity.Normalized();
     } else {
         dontTurn = false;
         dir = velocity.Normalized();
@@ -186,7 +207,7 @@ void Player::ApplySpriteRotation() {
 
 void Player::LateUpdate() {
     if (animator)
-        for (const char* t : ONE_FRAME_TRIGGERS) animator->ResetTrigger(t);
+        for (const AnimatorParameterId* t : ONE_FRAME_TRIGGERS) animator->ResetTrigger(*t);
     previousVelocity = r2D ? r2D->velocity() : Vec2{};
 }
 
@@ -200,62 +221,74 @@ void Player::FixedUpdate() {
 }
 
 void Player::OnCollisionEnter2D(const Collision2D& collision) {
-    const bool onMap = collision.gameObject && collision.gameObject->layer == Layers::NameToLayer("Map");
+    const bool onMap = collision.gameObject && collision.gameObject->layer == mapLayer;
     const Vec2 velocity = r2D ? r2D->velocity() : Vec2{};
     if (onMap) {
         flipperCount = 0;
         float v = maxSpeed > 0 ? (previousVelocity - velocity).Length() / maxSpeed : 0.f;
         if (!Approximately(v, 0.f) && Camera2D::instance)
-            Camera2D::instance->Shake(v * hitWallShakeDuration, v * hitWallShakeIntensity, hitWallShakeSmooth);
+            Camera2D::instance->Shake(v * hitWallShakeDuration, v * hitWallShakeIntensity,
+                                      hitWallShakeSmooth);
         // The wall sound (with "velocity" = v clamped to 0..1) and the HitWall burst above 0.5
         // come with audio and the particle singletons.
     }
     if (dead) return;
-    if (onMap && animator) animator->SetTrigger("HitWall");
+    if (onMap && animator) animator->SetTrigger(HIT_WALL);
     if (std::fabs(velocity.x) < 1 && std::fabs(velocity.y) < 5) dontTurn = true;
 }
 
 void Player::StartHook(Vec2 point) {
     // The tap marker and the tongue sound join here with the hit feedback and audio.
     if (shoot) shoot->Grap(point);
-    if (animator) animator->SetTrigger("Shoot");
+    if (animator) animator->SetTrigger(SHOOT);
     punching = false;
 }
 
 void Player::StopHook() {
     if (!shoot || !shoot->gameObject()->activeSelf()) return;
     shoot->Stop();
-    if (animator) animator->SetBool("Connected", false);
+    if (animator) animator->SetBool(CONNECTED, false);
 }
 
 // [SECTION] Blows and the last punch
 
-float Player::FacingOf(float angle) { return std::cos(angle * DEG2RAD) > 0 ? 0.f : 180.f; }
+namespace {
+// Blows can land outside a level (no game state) and must not create one there.
+bool LastOne() {
+    const GameState* state = GameState::current();
+    return state && state->LastOne();
+}
+}  // namespace
+
+float Player::FacingOf(float angle) {
+    return std::cos(angle * DEG2RAD) > 0 ? 0.f : 180.f;
+}
 
 void Player::Kick(float angle, bool isProjectile) {
     if (Camera2D::instance)
-        Camera2D::instance->Shake(punchShakeDuration, punchShakeIntensity, punchShakeSmooth, transform()->position());
+        Camera2D::instance->Shake(punchShakeDuration, punchShakeIntensity, punchShakeSmooth,
+                                  transform()->position());
     if (!allowLastPunch) return;
     punchAngle = FacingOf(angle);
-    if (GameState::instance()->LastOne() && isProjectile)
+    if (LastOne() && isProjectile)
         StartRoutine(LastPunchRoutine(LastType::Kick));
     else if (animator)
-        animator->SetTrigger("Punch");
+        animator->SetTrigger(PUNCH);
 }
 
 void Player::Punch(float angle) {
     if (!allowLastPunch) return;
     punchAngle = FacingOf(angle);
-    if (GameState::instance()->LastOne())
+    if (LastOne())
         StartRoutine(LastPunchRoutine(LastType::Punch));
     else if (animator)
-        animator->SetTrigger("PunchKill");
+        animator->SetTrigger(PUNCH_KILL);
 }
 
 void Player::Keke(float angle) {
     if (!allowLastPunch) return;
     punchAngle = FacingOf(angle);
-    if (GameState::instance()->LastOne()) StartRoutine(LastPunchRoutine(LastType::Keke));
+    if (LastOne()) StartRoutine(LastPunchRoutine(LastType::Keke));
 }
 
 void Player::StartPunch() {
@@ -264,7 +297,9 @@ void Player::StartPunch() {
     ApplySpriteRotation();
 }
 
-void Player::EndPunch() { punching = false; }
+void Player::EndPunch() {
+    punching = false;
+}
 
 float Player::SpinRate(int id, LastType type, int variant) {
     // Rows: character; columns: Kick 1, Kick 2, Punch 1, Punch 2, Keke 1, Keke 2.
@@ -282,9 +317,7 @@ Routine Player::LastPunchRoutine(LastType type) {
 
     const bool hasExtraIllustration = Save::instance()->HasExtraIllustration(id, type);
     const int variant = hasExtraIllustration && Random::value() > 0.5f ? 2 : 1;
-    static const char* const NAMES[] = {"Kick", "Punch", "Keke"};
-    if (animator)
-        animator->SetTrigger(std::string("Last") + NAMES[static_cast<int>(type)] + std::to_string(variant));
+    if (animator) animator->SetTrigger(LAST_BLOWS[static_cast<int>(type)][variant - 1]);
 
     interactivity = false;
     punching = true;
@@ -309,8 +342,13 @@ Routine Player::LastPunchRoutine(LastType type) {
     Camera2D* camera = Camera2D::instance;
     CameraSettings saved{nullptr, 0, 0, 0, 0, 0, 0};
     if (camera) {
-        saved = {camera,           camera->minZoom,         camera->maxZoom,         camera->sizeSmoothTime,
-                 camera->followMinSmoothTime, camera->followMaxSmoothTime, camera->followChangeSpeed};
+        saved = {camera,
+                 camera->minZoom,
+                 camera->maxZoom,
+                 camera->sizeSmoothTime,
+                 camera->followMinSmoothTime,
+                 camera->followMaxSmoothTime,
+                 camera->followChangeSpeed};
         camera->minZoom = 15;
         camera->maxZoom = 15;
         camera->sizeSmoothTime = 0.008f;
@@ -346,9 +384,8 @@ Routine Player::LastPunchRoutine(LastType type) {
 
 void Player::Kill() {
     if (shoot) shoot->Stop();
-    int pieces = Layers::NameToLayer("Pieces");
-    if (pieces >= 0) gameObject()->layer = pieces;
-    if (animator) animator->SetTrigger("Death");
+    if (piecesLayer >= 0) gameObject()->layer = piecesLayer;
+    if (animator) animator->SetTrigger(DEATH);
     if (r2D) {
         r2D->SetAngularDrag(1);
         float spin = Random::Range(20.f, 30.f);
@@ -398,7 +435,9 @@ void Player::StartBall() {
     if (!ball) ball = true;
 }
 
-void Player::EndBall() { ball = false; }
+void Player::EndBall() {
+    ball = false;
+}
 
 void Player::FootStep() {
     // Plays the wall sound at the character once audio exists.
@@ -434,9 +473,8 @@ void Player::Reset() {
         container->SetLocalPosition(currentContainerPosition);
     }
 
-    Physics2D::IgnoreLayerCollision(Layers::NameToLayer("Mob"), Layers::NameToLayer("Player"), false);
-    Physics2D::IgnoreLayerCollision(Layers::NameToLayer("Projectile"), Layers::NameToLayer("Player"), false);
-    int playerLayer = Layers::NameToLayer("Player");
+    Physics2D::IgnoreLayerCollision(mobLayer, playerLayer, false);
+    Physics2D::IgnoreLayerCollision(projectileLayer, playerLayer, false);
     if (playerLayer >= 0) gameObject()->layer = playerLayer;
 
     if (sprite) {

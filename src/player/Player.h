@@ -52,7 +52,7 @@ public:
     Ref<Transform> container;
 
     // Run-time state.
-    Shoot* shoot = nullptr;
+    Ref<Shoot> shoot;
     bool endWaveInvincible = false;
     bool powerInvincible = false;
     bool powerRunning = false;
@@ -62,8 +62,8 @@ public:
     bool move = false;
     bool dontTurn = false;
     bool interactivity = false;
-    Animator* animator = nullptr;
-    SpriteRenderer* sprite = nullptr;
+    Ref<Animator> animator;
+    Ref<SpriteRenderer> sprite;
     bool dead = false;
     Quat initialRotation;
     Quat currentRotation;
@@ -75,9 +75,9 @@ public:
     Vec3 currentContainerPosition;
     float currentTrailTime = 0;
     float currentMaxSpeed = 0;
-    TrailRenderer* trailRenderer = nullptr;
-    Rigidbody2D* r2D = nullptr;
-    Collider2D* col2D = nullptr;
+    Ref<TrailRenderer> trailRenderer;
+    Ref<Rigidbody2D> r2D;
+    Ref<Collider2D> col2D;
 
     bool isInvincible() const { return invincible || endWaveInvincible || powerInvincible; }
     bool isInSonicMode() const;
@@ -126,6 +126,9 @@ public:
     static float SpinRate(int id, LastType type, int variant);
 
 private:
+    // Layers resolved once, when created.
+    int mapLayer = -1, playerLayer = -1, mobLayer = -1, projectileLayer = -1, piecesLayer = -1;
+
     void ChooseFacing();
     void SetFacingAngle(float angle);
     Routine LastPunchRoutine(LastType type);

@@ -48,7 +48,7 @@ public:
     Ref<SceneObject> source;
     Ref<Rigidbody2D> sourceRigidbody;
     std::optional<Vec2> direction;
-    LineRenderer* lineRenderer = nullptr;
+    Ref<LineRenderer> lineRenderer;
     /// Rope wrap points, from the tip end to the character end.
     std::vector<Vec3> middlePoints;
     Vec3 positionOffset;
@@ -59,6 +59,8 @@ public:
     float currentSmoothElasticity = 0;
     /// Raised when the tip hooks.
     std::vector<std::function<void()>> OnConnected;
+    /// The layer lists as masks, resolved once when created.
+    int hookableMask = 0, lineBreakMask = 0, movingHookedMask = 0;
 
     void Init(SceneObject* source);
     /// Shoots the tongue toward `target` (world point).
@@ -81,21 +83,26 @@ public:
     void Awake() override;
     void FixedUpdate() override;
     void Update() override;
+    /// Draws the rope from where the tip and the character are drawn (interpolated bodies
+    /// included) through the wrap points.
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // The rope's geometry, public for tests.
     static std::vector<Vec2> GetEdges(const Collider2D* collider);
-    static std::vector<Vec2> GetCollisionPoints(const Collider2D* collider, Vec2 from, Vec2 to, Vec2 previousTo);
-    static std::vector<Collider2D*> LinecastAll(Vec2 from, Vec2 to);
-    static bool LineIntersect(Vec2 a, Vec2 b);
     static Vec2 ProjectPointOnLine(Vec2 a, Vec2 b, Vec2 p);
 
 private:
+    std::vector<Collider2D*> LinecastAll(Vec2 from, Vec2 to) const;
+    bool LineIntersect(Vec2 a, Vec2 b) const;
     void ResetRope();
     void MoveTip();
     void ApplyPull();
     void UpdateWrapPoints();
-    bool ComputeCollisionPoints(Vec2 from, Vec2 to, Vec2 previousTo, bool addFirst);
+    /// Sweeps the rope's free end from `previousEnd` to `end` about `pivot` and adds the corners it
+    /// meets (at the tip end when `atTip`). True when the segment pivot → end crosses a collider.
+    bool Wrap(Vec2 pivot, Vec2 previousEnd, Vec2 end, bool atTip);
+    void RemoveSlack(Vec2 tip, Vec2 source, bool keepTipEnd, bool keepSourceEnd);
     Vec3 TipPosition() const;
     void SetTipPosition(Vec3 p);
     Vec3 SourcePosition() const;

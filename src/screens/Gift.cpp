@@ -10,7 +10,7 @@
 namespace pepper {
 
 void Gift::Reflect(Fields<Gift>& f) {
-    f.Field("period", &Gift::period).Field("height", &Gift::height);
+    f.Field("period", &Gift::period, Range::Positive(60)).Field("height", &Gift::height, Range::Position());
 }
 
 void Gift::Bounce() {

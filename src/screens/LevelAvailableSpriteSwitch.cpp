@@ -10,7 +10,7 @@ namespace pepper {
 void LevelAvailableSpriteSwitch::Reflect(Fields<LevelAvailableSpriteSwitch>& f) {
     f.Field("availableSprite", &LevelAvailableSpriteSwitch::availableSprite)
         .Field("unavailableSprite", &LevelAvailableSpriteSwitch::unavailableSprite)
-        .Field("world", &LevelAvailableSpriteSwitch::world);
+        .Field("world", &LevelAvailableSpriteSwitch::world, Range::Between(1, 5));
 }
 
 bool LevelAvailableSpriteSwitch::IsLocked(int w) {

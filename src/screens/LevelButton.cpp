@@ -13,7 +13,7 @@
 namespace pepper {
 
 void LevelButton::Reflect(Fields<LevelButton>& f) {
-    f.Field("level", &LevelButton::level)
+    f.Field("level", &LevelButton::level, Range::Between(0, 40))
         .Field("outline", &LevelButton::outline)
         .Field("text", &LevelButton::text)
         .Field("completed", &LevelButton::completed)

@@ -37,7 +37,7 @@ T* At(const std::vector<Ref<T>>& v, int i) {
 }  // namespace
 
 void Levels::Reflect(Fields<Levels>& f) {
-    f.Field("tween", &Levels::tween)
+    f.Field("tween", &Levels::tween, Range::Between(-10, 10))
         .Field("decor", &Levels::decor)
         .Field("world", &Levels::world)
         .Field("button", &Levels::button)

@@ -11,8 +11,8 @@
 namespace pepper {
 
 void Medal::Reflect(Fields<Medal>& f) {
-    f.Field("duration", &Medal::duration)
-        .Field("rotationStrength", &Medal::rotationStrength)
+    f.Field("duration", &Medal::duration, Range::NonNegative(60))
+        .Field("rotationStrength", &Medal::rotationStrength, Range::Angle())
         .Field("velocityCurve", &Medal::velocityCurve)
         .Field("scaleCurve", &Medal::scaleCurve)
         .Field("rotationCurve", &Medal::rotationCurve);

@@ -47,8 +47,8 @@ void Pause::Reflect(Fields<Pause>& f) {
         .Field("timeMedal", &Pause::timeMedal)
         .Field("panel", &Pause::panel)
         .Field("settings", &Pause::settings)
-        .Field("wideScreenOffset", &Pause::wideScreenOffset)
-        .Field("windowWideScreenOffset", &Pause::windowWideScreenOffset);
+        .Field("wideScreenOffset", &Pause::wideScreenOffset, Range::Position())
+        .Field("windowWideScreenOffset", &Pause::windowWideScreenOffset, Range::Position());
 }
 
 void Pause::Awake() {

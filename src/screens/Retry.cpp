@@ -11,7 +11,7 @@ namespace pepper {
 Retry* Retry::instance = nullptr;
 
 void Retry::Reflect(Fields<Retry>& f) {
-    f.Field("duration", &Retry::duration).Method("OnEnd", &Retry::OnEnd);
+    f.Field("duration", &Retry::duration, Range::NonNegative(60)).Method("OnEnd", &Retry::OnEnd);
 }
 
 void Retry::Awake() {

@@ -13,9 +13,9 @@
 namespace pepper {
 
 void ScrollRectSnap::Reflect(Fields<ScrollRectSnap>& f) {
-    f.Field("screens", &ScrollRectSnap::screens)
-        .Field("snapSpeed", &ScrollRectSnap::snapSpeed)
-        .Field("inertiaCutoffMagnitude", &ScrollRectSnap::inertiaCutoffMagnitude)
+    f.Field("screens", &ScrollRectSnap::screens, Range::Between(1, 100))
+        .Field("snapSpeed", &ScrollRectSnap::snapSpeed, Range::NonNegative(1000))
+        .Field("inertiaCutoffMagnitude", &ScrollRectSnap::inertiaCutoffMagnitude, Range::NonNegative(1e6))
         .Field("snapInH", &ScrollRectSnap::snapInH)
         .Field("snapInV", &ScrollRectSnap::snapInV);
 }

@@ -19,7 +19,7 @@ void SingleLoadingScreen::Reflect(Fields<SingleLoadingScreen>& f) {
     f.Field("left", &SingleLoadingScreen::left)
         .Field("right", &SingleLoadingScreen::right)
         .Field("badge", &SingleLoadingScreen::badge)
-        .Field("duration", &SingleLoadingScreen::duration)
+        .Field("duration", &SingleLoadingScreen::duration, Range::NonNegative(60))
         .Method("Complete", &SingleLoadingScreen::Complete);
 }
 

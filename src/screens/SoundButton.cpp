@@ -11,7 +11,7 @@ namespace pepper {
 void SoundButton::Reflect(Fields<SoundButton>& f) {
     f.Field("onSprite", &SoundButton::onSprite)
         .Field("offSprite", &SoundButton::offSprite)
-        .Field("buttonType", &SoundButton::type);
+        .Field("buttonType", &SoundButton::type, Range::Between(0, 1));
 }
 
 void SoundButton::Start() {

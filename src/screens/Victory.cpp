@@ -105,7 +105,7 @@ void Victory::Reflect(Fields<Victory>& f) {
         .Field("rightInfiniteContainer", &Victory::rightInfiniteContainer)
         .Field("gift", &Victory::gift)
         .Field("panel", &Victory::panel)
-        .Field("wideScreenOffset", &Victory::wideScreenOffset)
+        .Field("wideScreenOffset", &Victory::wideScreenOffset, Range::Position())
         .Method("Complete", &Victory::Complete);
 }
 

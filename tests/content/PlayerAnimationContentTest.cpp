@@ -53,7 +53,7 @@ const char* const LAST_BLOWS[] = {"LastKick1",  "LastKick2", "LastPunch1",
 const char* const LOCOMOTION[] = {"idle", "move", "swing", "ball"};
 
 class PlayerAnimationContentTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RegisterPlatformComponents();
         Register<EventLog>();
@@ -142,12 +142,13 @@ TEST_F(PlayerAnimationContentTest, ControllerCarriesTheWholeVocabularyAndEverySt
     while (!open.empty()) {
         const int s = open.front();
         open.pop_front();
-        std::vector<int> out = c->states[s].transitions;
-        out.insert(out.end(), c->anyStateTransitions.begin(), c->anyStateTransitions.end());
+        std::vector<int> out;
+        for (size_t t = 0; t < c->transitions.size(); ++t)
+            if (c->Leaves(c->transitions[t], s)) out.push_back(static_cast<int>(t));
         for (int t : out)
             if (!seen[c->transitions[t].to])
                 seen[c->transitions[t].to] = true, open.push_back(c->transitions[t].to);
-        const bool deadEnd = c->states[s].transitions.empty() && c->anyStateTransitions.empty();
+        const bool deadEnd = out.empty();
         EXPECT_EQ(deadEnd, c->states[s].name == "Death") << c->states[s].name;
     }
     for (size_t s = 0; s < seen.size(); ++s) EXPECT_TRUE(seen[s]) << c->states[s].name << " is unreachable";

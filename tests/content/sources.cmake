@@ -1,1 +1,7 @@
-list(APPEND TEST_SOURCES ${HERE}/PlayerAnimationContentTest.cpp)
+list(APPEND TEST_SOURCES
+  ${HERE}/AudioContentTest.cpp
+  ${HERE}/BestiaryTest.cpp
+  ${HERE}/EnemyAnimationContentTest.cpp
+  ${HERE}/EnemyTemplatesTest.cpp
+  ${HERE}/PlayerAnimationContentTest.cpp
+)

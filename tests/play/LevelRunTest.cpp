@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/Animator.h"
-#include "platform/core/ScriptedInput.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/ScriptedInput.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "play/GameState.h"
 #include "play/Level.h"
+#include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/Shoot.h"
 #include "support/GameTestWorld.h"
@@ -78,6 +80,43 @@ TEST_F(LevelRunTest, TapHooksAWallPullsTowardItReleasesAndRestartStartsAgain) {
         << " anim " << (player->animator ? player->animator->GetCurrentStateName() : "none");
     TapWorld(ledge);
     EXPECT_TRUE(player->shoot->gameObject()->activeSelf()) << "taps work in the new run";
+}
+
+TEST_F(LevelRunTest, ARestartDuringTheLastPunchFollowsWithTheCamerasOwnSmoothing) {
+    ASSERT_TRUE(StepUntil([] { return Player::instance && Player::instance->interactivity; }, 300));
+    Player* player = Player::instance;
+    Camera2D* camera = Camera2D::instance;
+    const float followMin = camera->followMinSmoothTime;
+    ASSERT_GT(followMin, 0);
+    GameState::instance()->currentMobs.resize(1);  // one mob left
+    player->AllowLastPunch();
+    player->Punch(0);
+    env.Step(3);
+    ASSERT_EQ(camera->followMinSmoothTime, 0) << "the last punch follows hard";
+
+    GameState::instance()->Restart(false, false);
+    env.Step();
+    EXPECT_FLOAT_EQ(camera->followMinSmoothTime, followMin);
+    EXPECT_NEAR(camera->currentFollowSmoothTime, followMin, 0.01f)
+        << "the reset starts from the restored smoothing";
+}
+
+TEST_F(LevelRunTest, UnloadingTheLevelDiscardsTheGameStateForGood) {
+    env.Step(2);
+    ASSERT_TRUE(GameState::exists()) << "the level's first frame hands its data to the game state";
+    env.world.scenes().LoadNow("Sandbox");
+    env.Step(2);
+    EXPECT_FALSE(GameState::exists()) << "nothing brings it back during or after the unload";
+
+    // Without the level's camera a game-state routine has nowhere to run: said, not dropped silently.
+    LogCapture log;
+    bool ran = false;
+    GameState::StartRoutine([](bool& ran) -> Routine {
+        ran = true;
+        co_return;
+    }(ran));
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no level camera to run on"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/ScriptedInput.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/render/Camera.h"
 #include "play/GameState.h"
@@ -87,6 +88,30 @@ TEST_F(PlayerTest, SpeedIsCappedEachPhysicsStep) {
     EXPECT_NEAR(body->velocity().x / body->velocity().y, 0.75f, 1e-4) << "direction kept";
 }
 
+TEST_F(PlayerTest, AShotKeepsTheFacingWhileTheTipStillSitsOnTheCharacter) {
+    SceneObject* tongue = env.world.CreateObject("Shoot");
+    Shoot* shoot = tongue->AddComponent<Shoot>();
+    shoot->Init(player->gameObject());
+    player->shoot = shoot;
+    player->UpdateInteractivity(true);
+    body->SetVelocity({-10, 0});
+    env.Step(30);
+    body->SetVelocity({});
+    ASSERT_FLOAT_EQ(SpriteScaleX(), -1);
+
+    // A tap handled in this frame's update shoots the tongue; the tip starts on the character.
+    ScriptedInput::Event tap{};
+    tap.kind = ScriptedInput::Event::Kind::TapWorld;
+    tap.frame = Time::frameCount() + 1;
+    tap.point = player->transform()->position2D() + Vec2{-5, 5};
+    ScriptedInput script({tap});
+    env.world.SetInputSource(&script);
+    env.Step();
+    env.world.SetInputSource(nullptr);
+    ASSERT_TRUE(tongue->activeSelf());
+    EXPECT_FLOAT_EQ(SpriteScaleX(), -1) << "no flip to the right on a shot to the left";
+}
+
 struct ImpactCase {
     const char* name;
     Vec2 before, after;
@@ -117,8 +142,7 @@ TEST_F(PlayerTest, WallImpactsShakeByTheVelocityChange) {
 
 TEST_F(PlayerTest, ALastPunchCutShortByARestartGivesTheCameraItsSettingsBack) {
     const float maxZoom = camera->maxZoom, followMin = camera->followMinSmoothTime;
-    SceneObject* lastMob = env.world.CreateObject("LastMob");
-    GameState::instance()->currentMobs = {lastMob};
+    GameState::instance()->currentMobs.resize(1);  // one mob left
     player->AllowLastPunch();
     player->Punch(0);
     ASSERT_FLOAT_EQ(camera->maxZoom, 15) << "the last punch zooms hard onto the character";
@@ -128,6 +152,14 @@ TEST_F(PlayerTest, ALastPunchCutShortByARestartGivesTheCameraItsSettingsBack) {
     EXPECT_FLOAT_EQ(camera->maxZoom, maxZoom);
     EXPECT_FLOAT_EQ(camera->followMinSmoothTime, followMin);
     GameState::instance()->Destroy();
+}
+
+TEST_F(PlayerTest, BlowsOutsideALevelCreateNoGameState) {
+    player->AllowLastPunch();
+    player->Kick(0, true);
+    player->Punch(180);
+    player->Keke(0);
+    EXPECT_FALSE(GameState::exists());
 }
 
 TEST_F(PlayerTest, ResetRestoresAFreshStart) {
@@ -140,7 +172,8 @@ TEST_F(PlayerTest, ResetRestoresAFreshStart) {
     EXPECT_FALSE(player->move);
     EXPECT_TRUE(body->isKinematic());
     EXPECT_EQ(player->gameObject()->layer, Layers::NameToLayer("Player"));
-    EXPECT_EQ(player->RunningRoutineCount(), 0) << "the death freeze is cancelled (the run's start restores time)";
+    EXPECT_EQ(player->RunningRoutineCount(), 0)
+        << "the death freeze is cancelled (the run's start restores time)";
 }
 
 }  // namespace

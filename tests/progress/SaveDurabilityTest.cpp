@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "platform/store/StoreTestSupport.h"
 #include "progress/SaveKillHarness.h"
+#include "support/TempDir.h"
 
 namespace pepper {
 namespace {

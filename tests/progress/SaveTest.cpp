@@ -8,9 +8,9 @@
 
 #include "platform/log/Log.h"
 #include "platform/store/MemoryPreferenceStore.h"
-#include "platform/store/StoreTestSupport.h"
 #include "progress/Achievments.h"
 #include "progress/SaveTestSupport.h"
+#include "support/TempDir.h"
 
 namespace pepper {
 namespace {

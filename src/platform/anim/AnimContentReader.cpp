@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ContentBuilder.h"
+
 namespace pepper {
 
 using nlohmann::json;
@@ -28,12 +30,8 @@ AnimContentReader::Scope::Scope(AnimContentReader& r, std::string_view step) : r
 }
 
 json AnimContentReader::Parse(const std::string& text) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        place.clear();
-        Fail("not valid JSON (byte " + std::to_string(e.byte) + ")");
-    }
+    // One reader of JSON for all content: its errors name the line and column.
+    return ContentBuilder::Parse(text, file());
 }
 
 void AnimContentReader::ExpectObject(const json& j, std::initializer_list<std::string_view> allowed) {

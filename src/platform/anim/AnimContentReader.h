@@ -12,7 +12,7 @@
 namespace pepper {
 
 class AnimContentReader final : public LoadContext {
-  public:
+public:
     explicit AnimContentReader(std::string file) : file_(std::move(file)) {}
     const std::string& file() const override { return file_; }
     SceneObject* ResolvePath(const std::string&) override { return nullptr; }
@@ -25,14 +25,14 @@ class AnimContentReader final : public LoadContext {
 
     /// Moves `place` one step down (a key or an index) for as long as it lives.
     class Scope {
-      public:
+    public:
         Scope(AnimContentReader& r, std::string_view step);
         Scope(AnimContentReader& r, size_t index) : Scope(r, std::to_string(index)) {}
         ~Scope() { r_.place = saved_; }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
-      private:
+    private:
         AnimContentReader& r_;
         std::string saved_;
     };
@@ -58,7 +58,7 @@ class AnimContentReader final : public LoadContext {
     std::string Text(const nlohmann::json& obj, std::string_view key);
     std::string Text(const nlohmann::json& obj, std::string_view key, const std::string& fallback);
 
-  private:
+private:
     std::string file_;
 };
 

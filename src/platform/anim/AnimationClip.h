@@ -64,7 +64,7 @@ struct AnimationEvent {
 };
 
 class AnimationClip {
-  public:
+public:
     /// Reads a clip from its JSON text; `file` names it in errors ("assets/anim/clips/x.json").
     /// Throws ContentError naming the file and the JSON pointer of the bad value.
     static std::shared_ptr<AnimationClip> Parse(const std::string& text, const std::string& file);
@@ -88,7 +88,7 @@ class AnimationClip {
     template <class F>
     void ForEachEvent(double from, double to, bool includeFrom, F&& fire) const;
 
-  private:
+private:
     // Bounds the passes walked for one call: a tiny looping clip under a huge step must not hang.
     static constexpr long long MAX_PASSES_PER_STEP = 1000;
 };

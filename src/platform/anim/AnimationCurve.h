@@ -19,7 +19,7 @@ struct Keyframe {
 };
 
 class AnimationCurve {
-  public:
+public:
     AnimationCurve() = default;
     /// Keys are sorted by time; keys at the same time keep their order.
     explicit AnimationCurve(std::vector<Keyframe> keys);
@@ -41,7 +41,7 @@ class AnimationCurve {
     /// Time of the last key (0 without keys).
     float endTime() const { return keys_.empty() ? 0.f : keys_.back().time; }
 
-  private:
+private:
     std::vector<Keyframe> keys_;
 };
 

@@ -33,13 +33,7 @@ void FieldCodec<AnimationCurve>::Read(const json& j, AnimationCurve& v, LoadCont
         if (!k.is_array() || (k.size() != 2 && k.size() != 4))
             ctx.Fail("expected a key [time, value] or [time, value, inTangent, outTangent]");
         float f[4] = {0, 0, 0, 0};
-        for (size_t c = 0; c < k.size(); ++c) {
-            if (!k[c].is_number() || !std::isfinite(k[c].get<float>())) {
-                ctx.place += "/" + std::to_string(c);
-                ctx.Fail("expected a number");
-            }
-            f[c] = k[c].get<float>();
-        }
+        ReadNumbers(k, f, 2, 4, ctx);  // each finite and within bounds
         if (!out.empty() && f[0] < out.back().time) {
             ctx.place += "/0";
             ctx.Fail("keys must be in time order");

@@ -1,11 +1,14 @@
 #include "platform/anim/AnimationLibrary.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Assets.h"
+#include "platform/core/ContentError.h"
 
 namespace pepper {
 
@@ -55,11 +58,25 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::LoadClip(const std::strin
 }
 
 std::shared_ptr<const AnimatorController> AnimationLibrary::LoadController(const std::string& path) {
+    // The controllers being read, innermost last: a base that names one of them goes round.
+    static std::vector<std::string> reading;
     return Cached(controllers(), Relative("controllers", path), path,
-                  [](const std::string& text, const std::string& shown) {
-                      return AnimatorController::Parse(text, shown, [](const std::string& clip) {
-                          return ClipExists(clip) ? LoadClip(clip) : nullptr;
-                      });
+                  [&path](const std::string& text, const std::string& shown) {
+                      reading.push_back(Normalise(path));
+                      struct Pop {
+                          ~Pop() { reading.pop_back(); }
+                      } pop;
+                      return AnimatorController::Parse(
+                          text, shown,
+                          [](const std::string& clip) { return ClipExists(clip) ? LoadClip(clip) : nullptr; },
+                          [&shown](const std::string& base) -> std::shared_ptr<const AnimatorController> {
+                              if (std::find(reading.begin(), reading.end(), Normalise(base)) != reading.end())
+                                  throw ContentError(
+                                      shown, "/base",
+                                      "controller '" + Normalise(base) +
+                                          "' stands on this one: the bases go round in a circle");
+                              return ControllerExists(base) ? LoadController(base) : nullptr;
+                          });
                   });
 }
 

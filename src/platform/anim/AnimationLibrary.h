@@ -13,7 +13,7 @@ class AnimationClip;
 class AnimatorController;
 
 class AnimationLibrary {
-  public:
+public:
     /// The clip at `path` ("player/idle"). Throws ContentError naming the file when it is missing
     /// and naming the file and place when it is bad.
     static std::shared_ptr<const AnimationClip> LoadClip(const std::string& path);

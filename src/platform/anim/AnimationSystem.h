@@ -15,7 +15,7 @@ namespace pepper {
 class Animator;
 
 class AnimationSystem : public EngineModule {
-  public:
+public:
     void Animate(float dt, float unscaledDt) override;
     /// Releases clips and controllers nothing holds (AnimationLibrary::UnloadUnused).
     void UnloadUnused() override;
@@ -25,7 +25,7 @@ class AnimationSystem : public EngineModule {
     void Remove(Animator* animator);
     size_t animatorCount() const;
 
-  private:
+private:
     std::vector<Animator*> animators_;  // null where removed while animating
     bool animating_ = false;
 };

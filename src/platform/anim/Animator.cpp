@@ -13,6 +13,7 @@
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Animatable.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -29,7 +30,7 @@ void Animator::Reflect(Fields<Animator>& f) {
          "controller", [](const Animator& a) { return a.controller_; },
          [](Animator& a, const Handle& h) { a.SetController(h); })
         .Field("updateMode", &Animator::updateMode)
-        .Field("speed", &Animator::speed);
+        .Field("speed", &Animator::speed, Range::Between(-100, 100));
 }
 
 Animator::~Animator() {
@@ -51,8 +52,10 @@ void Animator::Register(bool on) {
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
     warned_.clear();
+    rest_.clear();
     ResetParameters();
     bindings_.clear();
+    eventReceivers_.clear();
     ++epoch_;
     state_ = -1;
     if (!controller_) return;
@@ -90,7 +93,6 @@ void Animator::WarnOnce(const std::string& key, const std::string& text) const {
 }
 
 // [SECTION] Parameters
-
 
 void Animator::ResetParameters() {
     values_.clear();
@@ -154,6 +156,33 @@ void Animator::ResetTrigger(std::string_view name) {
     if (auto* v = Parameter(name, AnimatorParameterType::Trigger, "ResetTrigger")) v->b = false;
 }
 
+AnimatorValue* Animator::Parameter(const AnimatorParameterId& id, AnimatorParameterType type,
+                                   const char* operation) {
+    const bool current = controller_ && !id.controller_.expired() &&
+                         !id.controller_.owner_before(controller_) &&
+                         !controller_.owner_before(id.controller_);
+    if (!current) {
+        id.controller_ = controller_;
+        id.index_ = controller_ ? controller_->FindParameter(id.name_) : -1;
+    }
+    if (id.index_ < 0 || controller_->parameters[id.index_].type != type)
+        return Parameter(id.name_, type, operation);  // warns once, gives null
+    return &values_[id.index_];
+}
+
+void Animator::SetBool(const AnimatorParameterId& id, bool value) {
+    if (auto* v = Parameter(id, AnimatorParameterType::Bool, "SetBool")) v->b = value;
+}
+void Animator::SetFloat(const AnimatorParameterId& id, float value) {
+    if (auto* v = Parameter(id, AnimatorParameterType::Float, "SetFloat")) v->f = value;
+}
+void Animator::SetTrigger(const AnimatorParameterId& id) {
+    if (auto* v = Parameter(id, AnimatorParameterType::Trigger, "SetTrigger")) v->b = true;
+}
+void Animator::ResetTrigger(const AnimatorParameterId& id) {
+    if (auto* v = Parameter(id, AnimatorParameterType::Trigger, "ResetTrigger")) v->b = false;
+}
+
 // [SECTION] States and updates
 
 const AnimatorState* Animator::currentState() const {
@@ -189,8 +218,88 @@ void Animator::Enter(int state, double startTime) {
     time_ = startTime;
     fresh_ = startTime == 0;
     ++epoch_;
+    if (controller_->restPose) RestorePose();
     Bind();
     ApplyPose();
+}
+
+// [SECTION] Rest pose
+
+void Animator::RestorePose() {
+    const auto& slots = controller_->animatedSlots;
+    rest_.resize(slots.size());
+    const std::vector<unsigned char>& animated = controller_->states[state_].slotMask;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const AnimatedSlot& slot = slots[i];
+        Rest& rest = rest_[i];
+        if (!rest.target) {
+            // Read once, before any clip moved it; a child created later is read when first found.
+            SceneObject* o = slot.path.empty() ? gameObject() : gameObject()->Find(slot.path);
+            if (!o) continue;
+            rest = Rest{};
+            rest.target = o;
+            Transform* tr = o->transform();
+            rest.position = tr->localPosition();
+            rest.scale = tr->localScale();
+            rest.rotation = tr->localRotation();
+            rest.active = o->activeSelf();
+            for (const auto& c : o->components()) {
+                if (auto* target = dynamic_cast<ColorTarget*>(c.get()); target && !rest.colorTarget) {
+                    rest.colorTarget = c.get();
+                    rest.color = target->GetAnimColor();
+                }
+                if (auto* target = dynamic_cast<SpriteTarget*>(c.get()); target && !rest.spriteTarget) {
+                    rest.spriteTarget = c.get();
+                    rest.sprite = target->GetAnimSprite();
+                }
+            }
+            continue;  // nothing has moved it yet
+        }
+        SceneObject* o = rest.target.get();
+        if (!o) continue;
+        const unsigned char moved =
+            i < animated.size() ? animated[i] : 0;  // a controller built in code may lack masks
+        const unsigned char back = slot.components & static_cast<unsigned char>(~moved);
+        if (!back) continue;
+        Transform* tr = o->transform();
+        auto put = [back](const float* from, float* to, int count) {
+            for (int c = 0; c < count; ++c)
+                if (back & (1u << c)) to[c] = from[c];
+        };
+        switch (slot.property) {
+            case AnimatedProperty::Position: {
+                Vec3 p = tr->localPosition();
+                put(&rest.position.x, &p.x, 3);
+                if (p != tr->localPosition()) tr->SetLocalPosition(p);
+                break;
+            }
+            case AnimatedProperty::Scale: {
+                Vec3 sc = tr->localScale();
+                put(&rest.scale.x, &sc.x, 3);
+                if (sc != tr->localScale()) tr->SetLocalScale(sc);
+                break;
+            }
+            case AnimatedProperty::Rotation:
+                if (!(rest.rotation == tr->localRotation())) tr->SetLocalRotation(rest.rotation);
+                break;
+            case AnimatedProperty::Color:
+            case AnimatedProperty::Alpha:
+                if (auto* target = dynamic_cast<ColorTarget*>(rest.colorTarget.get())) {
+                    Color c = target->GetAnimColor();
+                    put(&rest.color.r, &c.r, 4);
+                    if (c != target->GetAnimColor()) target->SetAnimColor(c);
+                }
+                break;
+            case AnimatedProperty::Active:
+                if (o->activeSelf() != rest.active) o->SetActive(rest.active);
+                break;
+            case AnimatedProperty::Sprite:
+                if (auto* target = dynamic_cast<SpriteTarget*>(rest.spriteTarget.get());
+                    target && !rest.sprite.empty())
+                    target->SetAnimSprite(rest.sprite);
+                break;
+        }
+    }
 }
 
 void Animator::Update(float dt) {
@@ -257,8 +366,7 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 int Animator::ChooseTransition() const {
     for (int i : controller_->anyStateTransitions) {
         const AnimatorTransition& t = controller_->transitions[i];
-        if (t.to == state_ && !t.canTransitionToSelf) continue;
-        if (Holds(t)) return i;
+        if (controller_->Leaves(t, state_) && Holds(t)) return i;
     }
     for (int i : controller_->states[state_].transitions)
         if (Holds(controller_->transitions[i])) return i;
@@ -371,6 +479,29 @@ void Animator::ApplyPose() {
     }
 }
 
+int Animator::SendEvent(const AnimationEvent& e) {
+    const auto& components = gameObject()->components();
+    EventReceivers& r = eventReceivers_[&e];
+    if (!r.resolved || r.componentCount != components.size()) {
+        r.receivers.clear();
+        for (const auto& c : components)
+            if (const MethodInfo* m = c->type() ? c->type()->FindMethod(e.name) : nullptr)
+                r.receivers.emplace_back(c.get(), m);
+        r.componentCount = components.size();
+        r.resolved = true;
+    }
+    int called = 0;
+    // Copied: an operation may add components and so re-resolve this event.
+    const auto receivers = r.receivers;
+    for (const auto& [component, method] : receivers) {
+        Component* c = component.get();
+        if (!c || !c->enabled() || c->isDestroyedMarked()) continue;
+        method->call(*c);
+        ++called;
+    }
+    return called;
+}
+
 bool Animator::FireEvents(double from, double to, bool includeFrom) {
     const AnimatorState* s = currentState();
     if (!s || !s->clip) return true;
@@ -379,7 +510,7 @@ bool Animator::FireEvents(double from, double to, bool includeFrom) {
     const std::shared_ptr<const AnimationClip> clip = s->clip;
     bool same = true;
     clip->ForEachEvent(from, to, includeFrom, [&](const AnimationEvent& e) {
-        if (gameObject()->SendMessage(e.name) == 0)
+        if (SendEvent(e) == 0)
             WarnOnce("event:" + e.name,
                      "clip '" + clip->name + "' calls '" + e.name + "', which no component declares");
         same = epoch == epoch_ && isActiveAndEnabled();

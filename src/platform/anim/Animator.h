@@ -11,20 +11,29 @@
 //
 // The AnimationSystem advances every active animator once per frame, after routines (scaled or
 // unscaled time by `updateMode`); Update(dt) advances one by hand.
+//
+// With a controller that keeps a rest pose, the animator reads each animated property's value the
+// first time it enters a state (before any clip moved it) and, on entering a state whose clip
+// leaves that property alone, puts the value back. Replacing the controller reads them afresh.
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace pepper {
 
 template <class T>
 class Fields;
+struct AnimationEvent;
+struct MethodInfo;
 
 enum class AnimatorUpdateMode {
     /// Scaled frame time: stops while the time scale is 0.
@@ -35,8 +44,24 @@ enum class AnimatorUpdateMode {
     Manual,
 };
 
+/// A parameter's name, resolved against an animator's controller the first time it is used and
+/// again only when the controller changes: what a component keeps (from Awake) to set a
+/// parameter every frame without looking its name up each time.
+class AnimatorParameterId {
+public:
+    AnimatorParameterId() = default;
+    explicit AnimatorParameterId(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+private:
+    friend class Animator;
+    std::string name_;
+    mutable std::weak_ptr<const AnimatorController> controller_;
+    mutable int index_ = -1;
+};
+
 class Animator : public Component {
-  public:
+public:
     static constexpr const char* TYPE_NAME = "Animator";
     /// Content fields: "controller" (a controller path or null), "updateMode" ("Normal",
     /// "UnscaledTime" or "Manual"), "speed".
@@ -65,6 +90,11 @@ class Animator : public Component {
     /// Stays set until a transition that tests it fires, or ResetTrigger.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
+    // The same by resolved name (an unknown one warns as above).
+    void SetBool(const AnimatorParameterId& id, bool value);
+    void SetFloat(const AnimatorParameterId& id, float value);
+    void SetTrigger(const AnimatorParameterId& id);
+    void ResetTrigger(const AnimatorParameterId& id);
 
     /// The current state of layer 0; empty without a controller.
     const std::string& GetCurrentStateName() const;
@@ -89,7 +119,7 @@ class Animator : public Component {
     void OnDisable() override;
     ~Animator() override;
 
-  private:
+private:
     struct Binding {
         Ref<SceneObject> target;
         Ref<Component> colorTarget;   // a ColorTarget
@@ -97,7 +127,21 @@ class Animator : public Component {
         int spriteKey = -1;           // the sprite key applied last
     };
 
+    /// The rest value of one of the controller's animated slots, read when first reached.
+    struct Rest {
+        Ref<SceneObject> target;
+        Ref<Component> colorTarget;
+        Ref<Component> spriteTarget;
+        Vec3 position, scale;
+        Quat rotation;
+        Color color;
+        bool active = true;
+        std::string sprite;
+    };
+
     const std::string& stateName() const { return GetCurrentStateName(); }
+    /// Puts back what the current state's clip does not animate (controllers with a rest pose).
+    void RestorePose();
     const AnimatorState* currentState() const;
     void ResetParameters();
     void Enter(int state, double startTime);
@@ -110,6 +154,8 @@ class Animator : public Component {
     AnimatorValue* Parameter(std::string_view name, AnimatorParameterType type, const char* operation);
     const AnimatorValue* Parameter(std::string_view name, AnimatorParameterType type,
                                    const char* operation) const;
+    AnimatorValue* Parameter(const AnimatorParameterId& id, AnimatorParameterType type,
+                             const char* operation);
     void WarnOnce(const std::string& key, const std::string& text) const;
     std::string Describe() const;
     void Register(bool on);
@@ -122,6 +168,17 @@ class Animator : public Component {
     unsigned epoch_ = 0;  // bumped on each state entry and disable: stops a walk of events
     bool registered_ = false;
     std::vector<Binding> bindings_;
+    // Clip events bound to the operations they call: resolved on an event's first fire, again
+    // when the object's components change (in number), and dropped with the controller.
+    struct EventReceivers {
+        size_t componentCount = 0;
+        bool resolved = false;
+        std::vector<std::pair<Ref<Component>, const MethodInfo*>> receivers;
+    };
+    std::unordered_map<const AnimationEvent*, EventReceivers> eventReceivers_;
+    /// Calls the event's operation on the object's enabled components; how many took it.
+    int SendEvent(const AnimationEvent& e);
+    std::vector<Rest> rest_;
     mutable std::unordered_set<std::string> warned_;
 };
 

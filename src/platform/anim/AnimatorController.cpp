@@ -1,5 +1,7 @@
 #include "platform/anim/AnimatorController.h"
 
+#include <algorithm>
+
 #include "platform/anim/AnimContentReader.h"
 #include "platform/anim/AnimationLibrary.h"
 
@@ -25,7 +27,6 @@ using Scope = AnimContentReader::Scope;
 namespace {
 
 constexpr const char* ANY_STATE_NAME = "Any State";
-
 
 AnimatorParameterType ReadType(AnimContentReader& r, const json& j) {
     const std::string t = r.Text(j);
@@ -70,8 +71,8 @@ AnimatorParameter ReadParameter(AnimContentReader& r, const std::string& name, c
 [[noreturn]] void WrongTest(AnimContentReader& r, const std::string& op, AnimatorParameterType type,
                             const std::string& name, const char* expected) {
     Scope at(r, op);
-    r.Fail("'" + op + "' does not apply to " + ParameterTypeName(type) + " parameter '" + name + "' (expected " +
-           expected + ")");
+    r.Fail("'" + op + "' does not apply to " + ParameterTypeName(type) + " parameter '" + name +
+           "' (expected " + expected + ")");
 }
 
 AnimatorCondition ReadCondition(AnimContentReader& r, const AnimatorController& c, const json& j) {
@@ -150,9 +151,18 @@ int ReadStateName(AnimContentReader& r, const AnimatorController& c, const json&
     return s;
 }
 
+// A state's name, or a group's: the states it stands for.
+std::vector<int> ReadStates(AnimContentReader& r, const AnimatorController& c, const json& j) {
+    const std::string name = r.Text(j);
+    if (const int s = c.FindState(name); s >= 0) return {s};
+    for (const auto& [group, states] : c.groups)
+        if (group == name) return states;
+    r.Fail("no state or group '" + name + "'");
+}
+
 AnimatorTransition ReadTransition(AnimContentReader& r, const AnimatorController& c, const json& j) {
-    r.ExpectObject(
-        j, {"from", "to", "conditions", "hasExitTime", "exitTime", "duration", "canTransitionToSelf"});
+    r.ExpectObject(j, {"from", "to", "conditions", "hasExitTime", "exitTime", "duration",
+                       "canTransitionToSelf", "except"});
     AnimatorTransition t;
     t.from = ReadStateName(r, c, j, "from", true);
     t.to = ReadStateName(r, c, j, "to", false);
@@ -172,6 +182,18 @@ AnimatorTransition ReadTransition(AnimContentReader& r, const AnimatorController
         r.Fail("applies only to transitions from \"Any State\"");
     }
     t.canTransitionToSelf = r.Bool(j, "canTransitionToSelf", false);
+    if (const json* except = AnimContentReader::Find(j, "except")) {
+        Scope at(r, "except");
+        if (t.from != AnimatorTransition::ANY_STATE) r.Fail("applies only to transitions from \"Any State\"");
+        r.ExpectArray(*except);
+        for (size_t i = 0; i < except->size(); ++i) {
+            Scope atName(r, i);
+            const std::vector<int> states = ReadStates(r, c, (*except)[i]);
+            t.excluded.insert(t.excluded.end(), states.begin(), states.end());
+        }
+        std::sort(t.excluded.begin(), t.excluded.end());
+        t.excluded.erase(std::unique(t.excluded.begin(), t.excluded.end()), t.excluded.end());
+    }
     if (const json* conds = AnimContentReader::Find(j, "conditions")) {
         Scope at(r, "conditions");
         r.ExpectArray(*conds);
@@ -199,13 +221,89 @@ int AnimatorController::FindState(std::string_view n) const {
     return -1;
 }
 
+bool AnimatorController::Leaves(const AnimatorTransition& t, int state) const {
+    if (t.from != AnimatorTransition::ANY_STATE) return t.from == state;
+    if (t.to == state && !t.canTransitionToSelf) return false;
+    return !std::binary_search(t.excluded.begin(), t.excluded.end(), state);
+}
+
+namespace {
+
+std::shared_ptr<const AnimationClip> ReadClip(AnimContentReader& r, const json& j,
+                                              const AnimatorController::ClipLoader& loadClip) {
+    if (j.is_null()) return nullptr;
+    const std::string path = r.Text(j);
+    auto clip = loadClip(path);
+    if (!clip) r.Fail("no clip '" + path + "' (" + AnimationLibrary::ClipDisplayName(path) + " is missing)");
+    return clip;
+}
+
+// The components a track writes, as AnimatorState::slotMask counts them.
+unsigned char TrackComponents(const AnimationTrack& t) {
+    switch (t.property) {
+        case AnimatedProperty::Position:
+        case AnimatedProperty::Scale:
+        case AnimatedProperty::Color: {
+            unsigned char m = 0;
+            for (int i = 0; i < 4; ++i)
+                if (t.animated[i]) m |= static_cast<unsigned char>(1u << i);
+            return m;
+        }
+        case AnimatedProperty::Alpha:
+            return 1u << 3;
+        default:
+            return 1;
+    }
+}
+
+void FindSlots(AnimatorController& c) {
+    c.animatedSlots.clear();
+    auto slotOf = [&](const AnimationTrack& t) {
+        const AnimatedProperty p =
+            t.property == AnimatedProperty::Alpha ? AnimatedProperty::Color : t.property;
+        for (size_t i = 0; i < c.animatedSlots.size(); ++i)
+            if (c.animatedSlots[i].property == p && c.animatedSlots[i].path == t.path) return i;
+        c.animatedSlots.push_back({t.path, p, 0});
+        return c.animatedSlots.size() - 1;
+    };
+    for (auto& state : c.states)
+        if (state.clip)
+            for (const auto& t : state.clip->tracks)
+                c.animatedSlots[slotOf(t)].components |= TrackComponents(t);
+    for (auto& state : c.states) {
+        state.slotMask.assign(c.animatedSlots.size(), 0);
+        if (state.clip)
+            for (const auto& t : state.clip->tracks) state.slotMask[slotOf(t)] |= TrackComponents(t);
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text,
                                                               const std::string& file,
-                                                              const ClipLoader& loadClip) {
+                                                              const ClipLoader& loadClip,
+                                                              const BaseLoader& loadBase) {
     AnimContentReader r(file);
     const json root = r.Parse(text);
-    r.ExpectObject(root, {"parameters", "states", "entry", "transitions"});
+    r.ExpectObject(root,
+                   {"base", "clips", "parameters", "states", "groups", "entry", "restPose", "transitions"});
     auto c = std::make_shared<AnimatorController>();
+
+    const bool derived = root.contains("base");
+    if (derived) {
+        Scope at(r, "base");
+        const std::string path = r.Text(root.at("base"));
+        if (!loadBase) r.Fail("a base controller cannot be read here");
+        const std::shared_ptr<const AnimatorController> base = loadBase(path);
+        if (!base)
+            r.Fail("no controller '" + path + "' (" + AnimationLibrary::ControllerDisplayName(path) +
+                   " is missing)");
+        *c = *base;
+        c->name.clear();
+    } else if (root.contains("clips")) {
+        Scope at(r, "clips");
+        r.Fail("\"clips\" replaces clips of a \"base\" controller, and this one names none");
+    }
 
     if (const json* params = AnimContentReader::Find(root, "parameters")) {
         Scope at(r, "parameters");
@@ -213,18 +311,20 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
         for (auto it = params->begin(); it != params->end(); ++it) {
             Scope atParam(r, it.key());
             if (it.key().empty()) r.Fail("a parameter needs a name");
+            if (c->FindParameter(it.key()) >= 0) r.Fail("the base already has parameter '" + it.key() + "'");
             c->parameters.push_back(ReadParameter(r, it.key(), it.value()));
         }
     }
 
-    {
-        const json& states = r.Require(root, "states");
+    const json* states = AnimContentReader::Find(root, "states");
+    if (!states && !derived) r.Require(root, "states");
+    if (states) {
         Scope at(r, "states");
-        r.ExpectArray(states);
-        if (states.empty()) r.Fail("expected at least one state");
-        for (size_t i = 0; i < states.size(); ++i) {
+        r.ExpectArray(*states);
+        if (states->empty() && !derived) r.Fail("expected at least one state");
+        for (size_t i = 0; i < states->size(); ++i) {
             Scope atState(r, i);
-            const json& s = states[i];
+            const json& s = (*states)[i];
             r.ExpectObject(s, {"name", "clip", "speed"});
             AnimatorState state;
             state.name = r.Text(s, "name");
@@ -239,19 +339,52 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
                 Scope atSpeed(r, "speed");
                 r.Fail("expected a speed >= 0");
             }
-            if (const json* clip = AnimContentReader::Find(s, "clip"); clip && !clip->is_null()) {
+            if (const json* clip = AnimContentReader::Find(s, "clip")) {
                 Scope atClip(r, "clip");
-                const std::string path = r.Text(*clip);
-                state.clip = loadClip(path);
-                if (!state.clip)
-                    r.Fail("no clip '" + path + "' (" + AnimationLibrary::ClipDisplayName(path) +
-                           " is missing)");
+                state.clip = ReadClip(r, *clip, loadClip);
             }
             c->states.push_back(std::move(state));
         }
     }
 
+    if (const json* clips = AnimContentReader::Find(root, "clips")) {
+        Scope at(r, "clips");
+        if (!clips->is_object()) r.Fail("expected an object of clips by state name");
+        for (auto it = clips->begin(); it != clips->end(); ++it) {
+            Scope atState(r, it.key());
+            const int s = c->FindState(it.key());
+            if (s < 0) r.Fail("no state '" + it.key() + "' to give a clip");
+            c->states[s].clip = ReadClip(r, it.value(), loadClip);
+        }
+    }
+
+    if (const json* groups = AnimContentReader::Find(root, "groups")) {
+        Scope at(r, "groups");
+        if (!groups->is_object()) r.Fail("expected an object of state lists by group name");
+        for (auto it = groups->begin(); it != groups->end(); ++it) {
+            Scope atGroup(r, it.key());
+            const bool taken = c->FindState(it.key()) >= 0 ||
+                               std::any_of(c->groups.begin(), c->groups.end(),
+                                           [&](const auto& g) { return g.first == it.key(); });
+            if (it.key().empty() || taken)
+                r.Fail(it.key().empty()
+                           ? "a group needs a name"
+                           : "the group name '" + it.key() + "' is already a state's or a group's");
+            r.ExpectArray(it.value());
+            std::vector<int> members;
+            for (size_t i = 0; i < it.value().size(); ++i) {
+                Scope atName(r, i);
+                const std::string name = r.Text(it.value()[i]);
+                const int s = c->FindState(name);
+                if (s < 0) r.Fail("no state '" + name + "' in \"states\"");
+                members.push_back(s);
+            }
+            c->groups.emplace_back(it.key(), std::move(members));
+        }
+    }
+
     if (root.contains("entry")) c->entryState = ReadStateName(r, *c, root, "entry", false);
+    c->restPose = r.Bool(root, "restPose", c->restPose);
 
     if (const json* transitions = AnimContentReader::Find(root, "transitions")) {
         Scope at(r, "transitions");
@@ -267,6 +400,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
             c->transitions.push_back(std::move(t));
         }
     }
+    FindSlots(*c);
     return c;
 }
 

@@ -7,5 +7,6 @@ list(APPEND PLATFORM_SOURCES
   ${HERE}/AnimationLibrary.cpp
   ${HERE}/AnimationSystem.cpp
   ${HERE}/Animator.cpp
+  ${HERE}/AnimatorPreset.cpp
   ${HERE}/AnimatorController.cpp
 )

@@ -21,6 +21,8 @@ class SpriteTarget {
 public:
     virtual ~SpriteTarget() = default;
     virtual void SetAnimSprite(const std::string& spritePath) = 0;
+    /// The sprite shown now, so an animator can put it back; empty when it cannot tell.
+    virtual std::string GetAnimSprite() const { return {}; }
 };
 
 }  // namespace pepper

@@ -1,5 +1,7 @@
 #include "platform/core/Assets.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -43,11 +45,25 @@ std::string Assets::DisplayName(const std::filesystem::path& relative) {
 }
 
 std::string Assets::ReadText(const std::filesystem::path& relative) {
-    std::ifstream in(root() / relative, std::ios::binary);
-    if (!in) throw ContentError(DisplayName(relative), "", "file not found");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return ReadBounded(root() / relative, MAX_CONTENT_BYTES, DisplayName(relative));
+}
+
+std::string Assets::ReadBounded(const std::filesystem::path& file, size_t maxBytes,
+                                const std::string& shown) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(shown, "", "file not found");
+    // Read in pieces and stop one byte past the bound: the size a file claims is no guide for
+    // pipes and devices (/dev/zero never ends).
+    std::string text;
+    char piece[1 << 16];
+    while (in && text.size() <= maxBytes) {
+        in.read(piece, static_cast<std::streamsize>(std::min(sizeof piece, maxBytes + 1 - text.size())));
+        text.append(piece, static_cast<size_t>(in.gcount()));
+    }
+    if (text.size() > maxBytes)
+        throw ContentError(shown, "", "the file is larger than " + std::to_string(maxBytes >> 20) + " MB");
+    if (in.bad()) throw ContentError(shown, "", "the file could not be read");
+    return text;
 }
 
 }  // namespace pepper

@@ -1,10 +1,15 @@
 #include "platform/core/Component.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/log/Log.h"
 
 namespace pepper {
 
@@ -20,7 +25,9 @@ Component::~Component() {
         }
 }
 
-Transform* Component::transform() const { return object_ ? object_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return object_ ? object_->transform() : nullptr;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && object_ && object_->activeInHierarchy() && !destroyed_;
@@ -32,10 +39,55 @@ void Component::SetEnabled(bool value) {
     if (!live_ || !object_ || !object_->activeInHierarchy() || destroyed_) return;
     if (value && !enableCalled_) {
         enableCalled_ = true;
-        OnEnable();
+        RunHook("OnEnable", [&] { OnEnable(); });
     } else if (!value && enableCalled_) {
         enableCalled_ = false;
-        OnDisable();
+        RunHook("OnDisable", [&] { OnDisable(); });
+    }
+}
+
+namespace {
+std::string Explain(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ContentError&) {
+        throw;  // bad content ends the run, wherever it is found
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an exception that is not a std::exception";
+    }
+}
+}  // namespace
+
+std::string Component::Describe() const {
+    std::string where = object_ ? object_->path() : std::string("?");
+    std::string what;
+    if (type_ && !type_->name.empty()) {
+        what = type_->name;
+    } else {  // a type used only from code has no registered name: its C++ name will do
+        int status = 0;
+        char* readable = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+        what = status == 0 && readable ? readable : typeid(*this).name();
+        std::free(readable);
+    }
+    return where + " (" + what + ")";
+}
+
+void Component::HookFailed(const char* hook, std::exception_ptr error) {
+    const std::string why = Explain(error);
+    Log::Error("{}: {} failed: {}; the component is disabled", Describe(), hook, why);
+    if (!enabled_) return;
+    enabled_ = false;
+    // The failed component gets its OnDisable like any disabled one; if that throws too, it is
+    // only logged: the component is off either way.
+    if (enableCalled_ && live_ && object_ && object_->activeInHierarchy() && !destroyed_) {
+        enableCalled_ = false;
+        try {
+            OnDisable();
+        } catch (...) {
+            Log::Error("{}: OnDisable failed: {}", Describe(), Explain(std::current_exception()));
+        }
     }
 }
 
@@ -78,7 +130,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
             state->frame = {};
             frame.destroy();
         }
-        if (error) std::rethrow_exception(error);
+        if (error) detail::RoutineFailed(this, error);
     }
     return RoutineHandle(state);
 }
@@ -111,6 +163,12 @@ bool RoutineHandle::IsRunning() const {
 }
 
 namespace detail {
+
+void RoutineFailed(Component* owner, std::exception_ptr error) {
+    const std::string why = Explain(error);
+    Log::Error("{}: a routine failed: {}; the routine is ended", owner ? owner->Describe() : std::string("?"),
+               why);
+}
 
 void BeginWait(Routine::Handle h, WaitKind kind, double duration, std::function<bool()> pred,
                std::weak_ptr<RoutineState> awaited) {

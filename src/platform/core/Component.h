@@ -3,7 +3,9 @@
 // component is enabled and its object is active in the hierarchy, in the order of one frame:
 // Start (once, before the first Update), FixedUpdate (each fixed step), Update, LateUpdate.
 
+#include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -64,11 +66,31 @@ public:
     const ComponentType* type() const { return type_; }
     bool isDestroyedMarked() const { return destroyMarked_; }
 
+    /// The frame's error boundary: runs `call` (one of this component's hooks, named `hook` in the
+    /// log) and returns true. If it throws, the failure is logged with the object's path and the
+    /// component's type, the component is disabled, and false is returned so the caller's pass
+    /// goes on. Bad content (ContentError) is not a failure of the component: it passes through
+    /// and ends the run with its message, as at load.
+    template <class F>
+    bool RunHook(const char* hook, F&& call) {
+        try {
+            call();
+            return true;
+        } catch (...) {
+            HookFailed(hook, std::current_exception());
+            return false;
+        }
+    }
+    /// "Level/Player (Player)": where log lines about this component point.
+    std::string Describe() const;
+
 private:
     friend class SceneObject;
     friend class World;
     friend class ComponentRegistry;
     friend class ContentBuilder;
+
+    void HookFailed(const char* hook, std::exception_ptr error);
 
     SceneObject* object_ = nullptr;
     const ComponentType* type_ = nullptr;

@@ -43,6 +43,8 @@ public:
     /// Types whose fields this one inherits (read and copied before its own).
     const ComponentType* base = nullptr;
     unsigned hooks = HOOK_ALL;
+    /// At most one object of a scene carries this type.
+    bool onePerScene = false;
 
     const FieldInfo* FindField(std::string_view field) const;
     const MethodInfo* FindMethod(std::string_view method) const;

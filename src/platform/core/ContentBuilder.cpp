@@ -16,12 +16,53 @@ using nlohmann::json;
 ContentBuilder::ContentBuilder(World& world, bool live, std::string file)
     : world_(world), live_(live), file_(std::move(file)) {}
 
+namespace {
+// Finds where the parser gave up, for errors (like a number past a double's range) that the
+// parser reports without a position.
+struct ErrorPosition : nlohmann::json_sax<json> {
+    size_t byte = 0;
+    std::string token;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string& last,
+                     const nlohmann::detail::exception&) override {
+        byte = position;
+        token = last;
+        return false;
+    }
+};
+}  // namespace
+
 json ContentBuilder::Parse(const std::string& text, const std::string& file) {
+    size_t byte = 0;
+    std::string what;
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
+        byte = e.byte;
+        what = e.what();
+        auto pos = what.find("syntax error");
+        if (pos != std::string::npos) what = what.substr(pos);
+    } catch (const json::exception& e) {
+        ErrorPosition where;
+        json::sax_parse(text, &where);
+        byte =
+            where.byte >= where.token.size() ? where.byte - where.token.size() + 1 : where.byte;  // its start
+        what = where.token.empty() ? std::string(e.what()) : "number out of range: " + where.token;
+    }
+    {
         // Turn the byte offset into a line and column a person can find.
-        size_t offset = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        size_t offset = std::min<size_t>(byte > 0 ? byte - 1 : 0, text.size());
         int line = 1, column = 1;
         for (size_t i = 0; i < offset; ++i) {
             if (text[i] == '\n') {
@@ -31,9 +72,6 @@ json ContentBuilder::Parse(const std::string& text, const std::string& file) {
                 ++column;
             }
         }
-        std::string what = e.what();
-        auto pos = what.find("syntax error");
-        if (pos != std::string::npos) what = what.substr(pos);
         throw ContentError(file, "line " + std::to_string(line) + ", column " + std::to_string(column),
                            "malformed JSON: " + what);
     }
@@ -51,7 +89,8 @@ std::vector<std::unique_ptr<SceneObject>> ContentBuilder::BuildScene(const json&
     std::vector<std::unique_ptr<SceneObject>> roots;
     const json& objects = doc["objects"];
     for (size_t i = 0; i < objects.size(); ++i) {
-        roots.push_back(BuildObject(objects[i], "/objects/" + std::to_string(i), nullptr));
+        steps_.push_back({NO_STEP, "/objects/" + std::to_string(i)});
+        roots.push_back(BuildObject(objects[i], steps_.size() - 1, 0, nullptr));
         fileRoots_.push_back(roots.back().get());
     }
     ApplyPending();
@@ -60,7 +99,8 @@ std::vector<std::unique_ptr<SceneObject>> ContentBuilder::BuildScene(const json&
 
 std::unique_ptr<SceneObject> ContentBuilder::BuildTemplate(const json& doc) {
     isTemplate_ = true;
-    auto root = BuildObject(doc, "", nullptr);
+    steps_.push_back({NO_STEP, ""});
+    auto root = BuildObject(doc, 0, 0, nullptr);
     fileRoots_.push_back(root.get());
     ApplyPending();
     return root;
@@ -105,61 +145,90 @@ int ReadLayer(const json& j, LoadContext& ctx) {
     if (l < 0) ctx.Fail("unknown layer '" + j.get<std::string>() + "'");
     return l;
 }
+
+int Height(const SceneObject& o) {
+    // Without recursion: this is what guards the recursive walks.
+    int height = 0;
+    std::vector<std::pair<const SceneObject*, int>> stack{{&o, 0}};
+    while (!stack.empty()) {
+        auto [node, depth] = stack.back();
+        stack.pop_back();
+        height = std::max(height, depth);
+        for (const auto& c : node->children()) stack.push_back({c.get(), depth + 1});
+    }
+    return height;
+}
 }  // namespace
 
-std::unique_ptr<SceneObject> ContentBuilder::BuildObject(const json& j, const std::string& at, SceneObject* parent) {
-    place = at;
+std::string ContentBuilder::PlaceOf(size_t step, std::string_view rest) const {
+    std::vector<const std::string*> chain;
+    for (size_t s = step; s != NO_STEP; s = steps_[s].parent) chain.push_back(&steps_[s].step);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) out += **it;
+    out += rest;
+    return out;
+}
+
+std::unique_ptr<SceneObject> ContentBuilder::BuildObject(const json& j, size_t step, int depth,
+                                                         SceneObject* parent) {
+    // The place is made again where it is needed: a copy held here would be held at every level.
+    auto here = [&](const std::string& rest) { return PlaceOf(step, rest); };
+    place = here("");
+    if (depth > MAX_DEPTH) Fail("objects nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
     if (!j.is_object()) Fail("expected an object");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::find_if(std::begin(OBJECT_KEYS), std::end(OBJECT_KEYS), [&](const char* k) { return it.key() == k; }) ==
             std::end(OBJECT_KEYS)) {
-            place = at + "/" + it.key();
+            place = here("/" + it.key());
             Fail("unknown key '" + it.key() + "'");
         }
 
     std::unique_ptr<SceneObject> o;
     if (j.contains("template")) {
-        place = at + "/template";
+        place = here("/template");
         if (!j["template"].is_string()) Fail("expected a resource path");
         SceneObject* proto = LoadTemplate(j["template"].get<std::string>());
+        if (depth + Height(*proto) > MAX_DEPTH)
+            Fail("objects nested deeper than " + std::to_string(MAX_DEPTH) +
+                 " levels (with this template's)");
         o = Clone(*proto);
         o->name = proto->name;
     } else {
         const ComponentType* transformType = &ComponentRegistry::TypeOf<Transform>();
         if (j.contains("rectTransform")) {
             transformType = ComponentRegistry::Find("RectTransform");
-            place = at + "/rectTransform";
+            place = here("/rectTransform");
             if (!transformType) Fail("rect transforms need the interface layer, which is not registered");
         }
         o.reset(new SceneObject(&world_, live_, *transformType));
     }
     o->parent_ = parent;
     if (j.contains("name")) {
-        place = at + "/name";
+        place = here("/name");
         if (!j["name"].is_string()) Fail("expected a text");
         o->name = j["name"].get<std::string>();
     }
     if (j.contains("active")) {
-        place = at + "/active";
+        place = here("/active");
         if (!j["active"].is_boolean()) Fail("expected true or false");
         o->activeSelf_ = j["active"].get<bool>();
     }
     if (j.contains("layer")) {
-        place = at + "/layer";
+        place = here("/layer");
         o->layer = ReadLayer(j["layer"], *this);
     }
     for (const char* key : {"transform", "rectTransform"})
         if (j.contains(key)) {
             const ComponentType* t = o->transform()->type();
-            QueueComponentFields(*o->transform(), *t, j[key], at + "/" + key, false);
+            QueueComponentFields(*o->transform(), *t, j[key], step, std::string("/") + key, false);
         }
 
     if (j.contains("components")) {
-        place = at + "/components";
+        place = here("/components");
         const json& list = j["components"];
         if (!list.is_array()) Fail("expected a list of components");
         for (size_t i = 0; i < list.size(); ++i) {
-            std::string cat = at + "/components/" + std::to_string(i);
+            const std::string cat = here("/components/" + std::to_string(i));
             place = cat;
             const json& cj = list[i];
             if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
@@ -170,19 +239,25 @@ std::unique_ptr<SceneObject> ContentBuilder::BuildObject(const json& j, const st
             if (!type) Fail("unknown component type '" + typeName + "'");
             if (typeName == "Transform" || typeName == "RectTransform")
                 Fail("the transform is given by the object's \"transform\" key");
+            if (type->onePerScene && !isTemplate_) {
+                if (std::find(seenOnePerScene_.begin(), seenOnePerScene_.end(), type) !=
+                    seenOnePerScene_.end())
+                    Fail("a second " + typeName + ": a scene has at most one");
+                seenOnePerScene_.push_back(type);
+            }
             auto c = type->create();
             c->type_ = type;
             Component* raw = o->Attach(std::move(c));
-            QueueComponentFields(*raw, *type, cj, cat, true);
+            QueueComponentFields(*raw, *type, cj, step, "/components/" + std::to_string(i), true);
         }
     }
     if (j.contains("fields")) {
         // Overrides of an instantiated template: {"TypeName": {field: value}}.
-        place = at + "/fields";
+        place = here("/fields");
         if (!j["fields"].is_object()) Fail("expected an object of component types");
         for (auto it = j["fields"].begin(); it != j["fields"].end(); ++it) {
-            std::string fat = at + "/fields/" + it.key();
-            place = fat;
+            const std::string rest = "/fields/" + it.key();
+            place = here(rest);
             const ComponentType* type = ComponentRegistry::Find(it.key());
             if (!type) Fail("unknown component type '" + it.key() + "'");
             Component* target = nullptr;
@@ -192,29 +267,37 @@ std::unique_ptr<SceneObject> ContentBuilder::BuildObject(const json& j, const st
                     break;
                 }
             if (!target) Fail("the object has no " + it.key() + " to override");
-            QueueComponentFields(*target, *type, it.value(), fat, false);
+            QueueComponentFields(*target, *type, it.value(), step, rest, false);
         }
     }
     if (j.contains("children")) {
-        place = at + "/children";
+        place = here("/children");
         const json& list = j["children"];
         if (!list.is_array()) Fail("expected a list of objects");
-        for (size_t i = 0; i < list.size(); ++i)
-            o->children_.push_back(BuildObject(list[i], at + "/children/" + std::to_string(i), o.get()));
+        if (depth + 1 > MAX_DEPTH && !list.empty()) {
+            place = here("/children/0");
+            Fail("objects nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            steps_.push_back({step, "/children/" + std::to_string(i)});
+            o->children_.push_back(BuildObject(list[i], steps_.size() - 1, depth + 1, o.get()));
+        }
     }
     return o;
 }
 
 void ContentBuilder::QueueComponentFields(Component& c, const ComponentType& type, const json& j,
-                                          const std::string& at, bool allowType) {
-    place = at;
+                                          size_t object, const std::string& rest, bool allowType) {
+    place = PlaceOf(object, rest);
     if (!j.is_object()) Fail("expected an object of fields");
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (allowType && it.key() == "type") continue;
         const FieldInfo* f = type.FindField(it.key());
-        place = at + "/" + it.key();
-        if (!f) Fail("unknown field '" + it.key() + "' of " + (type.name.empty() ? "this component" : type.name));
-        pending_.push_back({&c, f, &it.value(), place});
+        if (!f) {
+            place = PlaceOf(object, rest + "/" + it.key());
+            Fail("unknown field '" + it.key() + "' of " + (type.name.empty() ? "this component" : type.name));
+        }
+        pending_.push_back({&c, f, &it.value(), object, rest + "/" + it.key()});
     }
 }
 
@@ -223,7 +306,7 @@ void ContentBuilder::ApplyPending() {
     auto pending = std::move(pending_);
     pending_.clear();
     for (const auto& p : pending) {
-        place = p.place;
+        place = PlaceOf(p.object, p.rest);
         p.field->read(*p.component, *p.value, *this);
     }
 }

@@ -28,9 +28,14 @@ class Component;
 
 class ContentBuilder : public LoadContext {
 public:
+    /// How deep `children` may nest in one file (templates placed inside count with their depth).
+    /// Deeper trees are refused before they are built: every walk of the tree is bounded by it.
+    static constexpr int MAX_DEPTH = 100;
+
     ContentBuilder(World& world, bool live, std::string file);
 
-    /// Parses JSON text; a syntax error names the file, line and column.
+    /// Parses JSON text; a syntax error (or a number too large for a double) names the file, line
+    /// and column.
     static nlohmann::json Parse(const std::string& text, const std::string& file);
 
     std::vector<std::unique_ptr<SceneObject>> BuildScene(const nlohmann::json& doc);
@@ -43,16 +48,26 @@ public:
     SceneObject* LoadTemplate(const std::string& resourcePath) override;
 
 private:
+    // Places are kept as a tree of path steps, not as a string per object: a string per level
+    // would make memory grow with the square of the depth. The full text is only made when read.
+    struct PlaceStep {
+        size_t parent;     // index in steps_, or NO_STEP
+        std::string step;  // "/children/3"
+    };
+    static constexpr size_t NO_STEP = static_cast<size_t>(-1);
     struct PendingField {
         Component* component;
         const FieldInfo* field;
         const nlohmann::json* value;
-        std::string place;
+        size_t object;     // the object's step
+        std::string rest;  // "/components/1/speed"
     };
-    std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& j, const std::string& place, SceneObject* parent);
-    void ReadTransform(SceneObject& o, const nlohmann::json& j, const std::string& place);
-    void QueueComponentFields(Component& c, const ComponentType& type, const nlohmann::json& j,
-                              const std::string& place, bool allowType);
+    std::string PlaceOf(size_t step, std::string_view rest = {}) const;
+    /// Builds the object at `step` (a place step already pushed), `depth` levels below the file's roots.
+    std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& j, size_t step, int depth,
+                                             SceneObject* parent);
+    void QueueComponentFields(Component& c, const ComponentType& type, const nlohmann::json& j, size_t object,
+                              const std::string& rest, bool allowType);
     void ApplyPending();
     std::unique_ptr<SceneObject> CloneNode(const SceneObject& src, CopyContext& ctx,
                                            std::vector<std::pair<const Component*, Component*>>& pairs);
@@ -64,6 +79,8 @@ private:
     bool isTemplate_ = false;
     std::vector<SceneObject*> fileRoots_;
     std::vector<PendingField> pending_;
+    std::vector<PlaceStep> steps_;
+    std::vector<const ComponentType*> seenOnePerScene_;
 };
 
 }  // namespace pepper

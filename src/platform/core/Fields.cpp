@@ -1,5 +1,8 @@
 #include "platform/core/Fields.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 
@@ -7,16 +10,43 @@ namespace pepper {
 
 using nlohmann::json;
 
+namespace {
+std::string Shown(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+}  // namespace
+
+std::string Range::Describe() const {
+    std::string out = "expected a number ";
+    out += (aboveMin ? "> " : ">= ") + Shown(min) + " and <= " + Shown(max);
+    if (nonZero) out += ", not 0";
+    return out;
+}
+
+double ReadNumber(const json& j, LoadContext& ctx) {
+    if (!j.is_number()) ctx.Fail("expected a number");
+    // Read as double first: every JSON number fits, so the check comes before any narrowing.
+    const double d = j.get<double>();
+    if (!std::isfinite(d)) ctx.Fail("the number is not finite");
+    if (!ctx.range.Contains(d)) ctx.Fail(Shown(d) + " is out of range (" + ctx.range.Describe() + ")");
+    return d;
+}
+
 void ReadNumbers(const json& j, float* out, size_t minCount, size_t maxCount, LoadContext& ctx) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
         ctx.Fail(minCount == maxCount ? "expected a list of " + std::to_string(minCount) + " numbers"
                                       : "expected a list of " + std::to_string(minCount) + " to " +
                                             std::to_string(maxCount) + " numbers");
     }
+    const std::string base = ctx.place;
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) ctx.Fail("expected a list of numbers");
-        out[i] = j[i].get<float>();
+        ctx.place = base + "/" + std::to_string(i);
+        if (!j[i].is_number()) ctx.Fail("expected a number");
+        out[i] = static_cast<float>(ReadNumber(j[i], ctx));
     }
+    ctx.place = base;
 }
 
 void FieldCodec<Color>::Read(const json& j, Color& v, LoadContext& ctx) {
@@ -34,13 +64,15 @@ void FieldCodec<Color>::Read(const json& j, Color& v, LoadContext& ctx) {
         return;
     }
     float f[4] = {1, 1, 1, 1};
+    FieldScope scope(ctx, Range::Fraction());
     ReadNumbers(j, f, 3, 4, ctx);
     v = {f[0], f[1], f[2], f[3]};
 }
 
 void FieldCodec<Quat>::Read(const json& j, Quat& v, LoadContext& ctx) {
+    FieldScope scope(ctx, Range::Angle());
     if (j.is_number()) {
-        v = Quat::EulerZ(j.get<float>());
+        v = Quat::EulerZ(static_cast<float>(ReadNumber(j, ctx)));
         return;
     }
     float f[3] = {0, 0, 0};

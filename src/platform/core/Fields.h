@@ -11,12 +11,27 @@
 //
 // A field is read from content by its codec (FieldCodec<T>::Read) and copied by Instantiate with
 // FieldCodec<T>::Copy, which remaps references into the copied tree.
+//
+// Ranges. Every field that holds numbers states the values it accepts, as the third argument of
+// `Field` / `Property` (leaving it out does not compile for such a field):
+//
+//   f.Field("radius", &Bumper::radius, Range::Positive(Range::WORLD_SIZE))
+//    .Field("lives", &Bumper::lives, Range::Count(99))
+//    .Field("offset", &Bumper::offset, Range::Position());   // each of x, y (and z)
+//
+// The range applies to every number in the value: a scalar, each coordinate of a vector, each
+// entry of a list. A number is checked before it is converted, so 1e300 read into an int is a
+// content error, not an overflow; an int field also rejects fractions. Non-finite numbers never
+// pass. Lists hold at most MAX_LIST_LENGTH entries. A reference field may be `Required()`: then
+// null (or a reference that is missing) is an error where the object cannot work without it.
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ComponentRegistry.h"
@@ -30,6 +45,47 @@ namespace pepper {
 class SceneObject;
 class Transform;
 
+/// The numbers a content field accepts (see the top of this file).
+struct Range {
+    /// Coordinates in world units: far past any arena, well inside what Box2D's floats handle.
+    static constexpr double WORLD_EXTENT = 1e5;
+    /// Sizes and radii in world units.
+    static constexpr double WORLD_SIZE = 1e4;
+
+    double min = -WORLD_EXTENT;
+    double max = WORLD_EXTENT;
+    bool aboveMin = false;          // min itself is excluded (sizes, masses: "> 0")
+    bool nonZero = false;           // 0 is excluded (scales may be negative, never zero)
+    const char* meaning = nullptr;  // shown in the message, e.g. "a size"
+
+    static constexpr Range Between(double lo, double hi) { return {lo, hi}; }
+    /// (0, hi]: sizes, radii, masses, durations that must pass.
+    static constexpr Range Positive(double hi) { return {0, hi, true}; }
+    /// [0, hi]: drags, delays, widths that may vanish.
+    static constexpr Range NonNegative(double hi) { return {0, hi}; }
+    /// [0, hi] for counts of things the engine allocates (vertices, particles).
+    static constexpr Range Count(double hi) { return {0, hi}; }
+    /// [0, 1].
+    static constexpr Range Fraction() { return {0, 1}; }
+    /// A position or offset in world (or canvas) units.
+    static constexpr Range Position() { return {-WORLD_EXTENT, WORLD_EXTENT}; }
+    /// Degrees.
+    static constexpr Range Angle() { return {-36000, 36000}; }
+    /// A scale factor: mirrored is allowed, flat is not.
+    static constexpr Range Scale() { return {-1000, 1000, false, true}; }
+    /// Anything finite and not absurd; what a number read outside any field is held to.
+    static constexpr Range Finite() { return {-1e9, 1e9}; }
+
+    bool Contains(double v) const {
+        return v == v && v >= min && v <= max && !(aboveMin && v == min) && !(nonZero && v == 0);
+    }
+    /// "expected a number > 0 and <= 10000" style text.
+    std::string Describe() const;
+};
+
+/// Marks a reference field that must name an object.
+struct Required {};
+
 /// Resolves what a content file refers to while it is read, and reports its errors.
 class LoadContext {
 public:
@@ -42,8 +98,50 @@ public:
     virtual SceneObject* LoadTemplate(const std::string& resourcePath) = 0;
     /// JSON pointer of the value being read ("/objects/0/components/1/speed").
     std::string place;
+    /// The range of the field being read; numbers outside any field keep to Range::Finite().
+    Range range = Range::Finite();
+    /// The reference field being read must not be null.
+    bool required = false;
     [[noreturn]] void Fail(const std::string& what) const { throw ContentError(file(), place, what); }
 };
+
+/// Sets the field's range (and whether it is required) while its value is read.
+class FieldScope {
+public:
+    FieldScope(LoadContext& ctx, Range range, bool required = false)
+        : ctx_(ctx), range_(ctx.range), required_(ctx.required) {
+        ctx.range = range;
+        ctx.required = required;
+    }
+    ~FieldScope() {
+        ctx_.range = range_;
+        ctx_.required = required_;
+    }
+    FieldScope(const FieldScope&) = delete;
+    FieldScope& operator=(const FieldScope&) = delete;
+
+private:
+    LoadContext& ctx_;
+    Range range_;
+    bool required_;
+};
+
+/// Lists in content hold at most this many entries.
+constexpr size_t MAX_LIST_LENGTH = 10000;
+
+/// A number within `ctx.range`, else a content error at `ctx.place`.
+double ReadNumber(const nlohmann::json& j, LoadContext& ctx);
+/// ReadNumber for an integer type: the number must also be whole and fit T.
+template <class T>
+T ReadInteger(const nlohmann::json& j, LoadContext& ctx) {
+    const double d = ReadNumber(j, ctx);
+    if (std::trunc(d) != d) ctx.Fail("expected a whole number");
+    // T's max + 1 is a power of two, so exact as a double: the cast below is always defined.
+    const double lowest = static_cast<double>(std::numeric_limits<T>::lowest());
+    const double past = static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+    if (!(d >= lowest && d < past)) ctx.Fail("the number does not fit this field");
+    return static_cast<T>(d);
+}
 
 /// Maps originals to copies while Instantiate copies a tree.
 class CopyContext {
@@ -62,11 +160,23 @@ struct FieldCodec {
     static_assert(sizeof(T) == 0, "no FieldCodec for this field type");
 };
 
+/// Codecs whose values hold numbers say so with NEEDS_RANGE: their fields must state a range.
+template <class T>
+constexpr bool NeedsRange() {
+    if constexpr (requires { FieldCodec<T>::NEEDS_RANGE; })
+        return FieldCodec<T>::NEEDS_RANGE;
+    else
+        return false;
+}
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    static constexpr bool NEEDS_RANGE = true;
     static void Read(const nlohmann::json& j, T& v, LoadContext& ctx) {
-        if (!j.is_number()) ctx.Fail("expected a number");
-        v = j.get<T>();
+        if constexpr (std::is_integral_v<T>)
+            v = ReadInteger<T>(j, ctx);
+        else
+            v = static_cast<T>(ReadNumber(j, ctx));
     }
     static void Copy(const T& from, T& to, CopyContext&) { to = from; }
 };
@@ -78,11 +188,13 @@ struct FieldCodec<bool> {
     }
     static void Copy(const bool& from, bool& to, CopyContext&) { to = from; }
 };
+/// An enum without names is read as its integer value, which the field's range bounds.
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static constexpr bool NEEDS_RANGE = true;
     static void Read(const nlohmann::json& j, E& v, LoadContext& ctx) {
         if (!j.is_number_integer()) ctx.Fail("expected an integer");
-        v = static_cast<E>(j.get<int>());
+        v = static_cast<E>(ReadInteger<int>(j, ctx));
     }
     static void Copy(const E& from, E& to, CopyContext&) { to = from; }
 };
@@ -100,9 +212,8 @@ template <class E, size_t N>
 void ReadNamedEnum(const nlohmann::json& j, E& v, LoadContext& ctx,
                    const std::pair<const char*, E> (&names)[N]) {
     if (j.is_number_integer()) {
-        const int i = j.get<int>();
-        if (i < 0 || i >= static_cast<int>(N)) ctx.Fail("value out of range");
-        v = static_cast<E>(i);
+        FieldScope scope(ctx, Range::Between(0, static_cast<double>(N) - 1));
+        v = static_cast<E>(ReadInteger<int>(j, ctx));
         return;
     }
     if (!j.is_string()) ctx.Fail("expected a name");
@@ -127,16 +238,18 @@ void ReadNamedEnum(const nlohmann::json& j, E& v, LoadContext& ctx,
         static void Copy(const Type& from, Type& to, CopyContext&) { to = from; }  \
     };
 
-/// Reads [x, y] / [x, y, z] / [r, g, b, a] arrays of numbers.
+/// Reads [x, y] / [x, y, z] / [r, g, b, a] arrays of numbers, each within `ctx.range`.
 void ReadNumbers(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, LoadContext& ctx);
 
 template <>
 struct FieldCodec<Vec2> {
+    static constexpr bool NEEDS_RANGE = true;
     static void Read(const nlohmann::json& j, Vec2& v, LoadContext& ctx) { ReadNumbers(j, &v.x, 2, 2, ctx); }
     static void Copy(const Vec2& from, Vec2& to, CopyContext&) { to = from; }
 };
 template <>
 struct FieldCodec<Vec3> {
+    static constexpr bool NEEDS_RANGE = true;
     static void Read(const nlohmann::json& j, Vec3& v, LoadContext& ctx) {
         float f[3] = {0, 0, 0};
         ReadNumbers(j, f, 2, 3, ctx);
@@ -153,6 +266,7 @@ struct FieldCodec<Color> {
 /// Rectangles: [x, y, width, height].
 template <>
 struct FieldCodec<Rect> {
+    static constexpr bool NEEDS_RANGE = true;
     static void Read(const nlohmann::json& j, Rect& v, LoadContext& ctx) { ReadNumbers(j, &v.x, 4, 4, ctx); }
     static void Copy(const Rect& from, Rect& to, CopyContext&) { to = from; }
 };
@@ -169,11 +283,13 @@ SceneObject* ResolveObjectRef(const nlohmann::json& j, LoadContext& ctx);
 }  // namespace detail
 
 /// References to objects or components: {"ref": "Path/In/File"} or {"template": "Prefabs/X"};
-/// null is allowed. A component reference takes the first component of that type on the object.
+/// null is allowed unless the field is Required(). A component reference takes the first
+/// component of that type on the object.
 template <class T>
 struct FieldCodec<Ref<T>> {
     static void Read(const nlohmann::json& j, Ref<T>& v, LoadContext& ctx) {
         if (j.is_null()) {
+            if (ctx.required) ctx.Fail("this reference is required: the object cannot work without it");
             v = nullptr;
             return;
         }
@@ -191,8 +307,12 @@ struct FieldCodec<Ref<T>> {
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
+    static constexpr bool NEEDS_RANGE = NeedsRange<T>();
     static void Read(const nlohmann::json& j, std::vector<T>& v, LoadContext& ctx) {
         if (!j.is_array()) ctx.Fail("expected a list");
+        if (j.size() > MAX_LIST_LENGTH)
+            ctx.Fail("a list of " + std::to_string(j.size()) + " entries (at most " +
+                     std::to_string(MAX_LIST_LENGTH) + ")");
         v.clear();
         v.resize(j.size());
         std::string base = ctx.place;
@@ -219,13 +339,34 @@ public:
     };
     template <class F>
     RecordFields& Field(const char* name, F R::*member) {
-        entries.push_back({name, [member](R& r, const nlohmann::json& j, LoadContext& c) {
-                               FieldCodec<F>::Read(j, r.*member, c);
-                           },
-                           [member](const R& a, R& b, CopyContext& c) { FieldCodec<F>::Copy(a.*member, b.*member, c); }});
-        return *this;
+        static_assert(!NeedsRange<F>(),
+                      "a field that holds numbers states its range: Field(name, member, Range::...)");
+        return Field(name, member, Range::Finite());
+    }
+    template <class F>
+    RecordFields& Field(const char* name, F R::*member, Required) {
+        return Add(name, member, Range::Finite(), true);
+    }
+    template <class F>
+    RecordFields& Field(const char* name, F R::*member, Range range) {
+        return Add(name, member, range, false);
     }
     std::vector<Entry> entries;
+
+private:
+    template <class F>
+    RecordFields& Add(const char* name, F R::*member, Range range, bool required) {
+        entries.push_back(
+            {name,
+             [member, range, required](R& r, const nlohmann::json& j, LoadContext& c) {
+                 FieldScope scope(c, range, required);
+                 FieldCodec<F>::Read(j, r.*member, c);
+             },
+             [member](const R& a, R& b, CopyContext& c) { FieldCodec<F>::Copy(a.*member, b.*member, c); }});
+        return *this;
+    }
+
+public:
     static const RecordFields& Get() {
         static const RecordFields fields = [] {
             RecordFields f;
@@ -266,22 +407,30 @@ public:
     explicit Fields(ComponentType& type) : type_(type) {}
     template <class F, class Owner>
     Fields& Field(const char* name, F Owner::*member) {
-        static_assert(std::is_base_of_v<Owner, T>);
-        type_.fields.push_back(
-            {name,
-             [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                 FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
-             },
-             [member](const Component& a, Component& b, CopyContext& ctx) {
-                 FieldCodec<F>::Copy(static_cast<const T&>(a).*member, static_cast<T&>(b).*member, ctx);
-             }});
-        return *this;
+        static_assert(!NeedsRange<F>(),
+                      "a field that holds numbers states its range: Field(name, member, Range::...)");
+        return Field(name, member, Range::Finite());
+    }
+    template <class F, class Owner>
+    Fields& Field(const char* name, F Owner::*member, Required) {
+        return Add(name, member, Range::Finite(), true);
+    }
+    template <class F, class Owner>
+    Fields& Field(const char* name, F Owner::*member, Range range) {
+        return Add(name, member, range, false);
     }
     /// A field read and copied through accessors (for values kept private or derived).
     template <class F>
     Fields& Property(const char* name, F (*get)(const T&), void (*set)(T&, const F&)) {
+        static_assert(!NeedsRange<F>(),
+                      "a field that holds numbers states its range: Property(..., Range::...)");
+        return Property(name, get, set, Range::Finite());
+    }
+    template <class F>
+    Fields& Property(const char* name, F (*get)(const T&), void (*set)(T&, const F&), Range range) {
         type_.fields.push_back({name,
-                                [get, set](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                [get, set, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                    FieldScope scope(ctx, range);
                                     F v = get(static_cast<T&>(c));
                                     FieldCodec<F>::Read(j, v, ctx);
                                     set(static_cast<T&>(c), v);
@@ -293,6 +442,29 @@ public:
                                 }});
         return *this;
     }
+    /// At most one object of a scene may carry this type (a level's root component, say).
+    Fields& OnePerScene() {
+        type_.onePerScene = true;
+        return *this;
+    }
+
+private:
+    template <class F, class Owner>
+    Fields& Add(const char* name, F Owner::*member, Range range, bool required) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        type_.fields.push_back(
+            {name,
+             [member, range, required](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                 FieldScope scope(ctx, range, required);
+                 FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
+             },
+             [member](const Component& a, Component& b, CopyContext& ctx) {
+                 FieldCodec<F>::Copy(static_cast<const T&>(a).*member, static_cast<T&>(b).*member, ctx);
+             }});
+        return *this;
+    }
+
+public:
     /// An operation that content may call by name (animation events, SendMessage).
     template <class Owner>
     Fields& Method(const char* name, void (Owner::*method)()) {

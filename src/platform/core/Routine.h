@@ -13,7 +13,9 @@
 //
 // A wait always lasts at least until the next frame's routine pass. A routine ends with its owner:
 // destroying or deactivating the owner's object destroys the coroutine frame (its locals run their
-// destructors) and it never resumes.
+// destructors) and it never resumes. A routine that throws is logged with its owner and ends; the
+// frame goes on. `Routine` is [[nodiscard]]: one made and neither started nor awaited would never
+// run, so it does not compile.
 
 #include <coroutine>
 #include <exception>
@@ -26,12 +28,14 @@ namespace pepper {
 class Component;
 struct RoutineState;
 
-class Routine {
+class [[nodiscard]] Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::exception_ptr error;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -93,12 +97,12 @@ struct RoutineState {
     Component* owner = nullptr;
     Routine::Handle frame;
     WaitKind wait = WaitKind::None;
-    double until = 0;                // time the wait ends (scaled or real seconds)
-    long long waitFrame = 0;         // frame in which the wait began
+    double until = 0;         // time the wait ends (scaled or real seconds)
+    long long waitFrame = 0;  // frame in which the wait began
     std::function<bool()> predicate;
     std::weak_ptr<RoutineState> awaited;
-    bool running = false;            // inside resume()
-    bool finished = false;           // returned or stopped
+    bool running = false;   // inside resume()
+    bool finished = false;  // returned or stopped
     bool stopRequested = false;
 };
 
@@ -106,6 +110,9 @@ namespace detail {
 /// Records a wait on the routine owning `h`; the scheduler resumes it when the wait is over.
 void BeginWait(Routine::Handle h, WaitKind kind, double duration, std::function<bool()> pred = {},
                std::weak_ptr<RoutineState> awaited = {});
+/// Logs a routine's exception with its owner (the routine has already ended). Bad content
+/// (ContentError) is rethrown instead: it ends the run.
+void RoutineFailed(Component* owner, std::exception_ptr error);
 /// Starts `sub` on the owner of `h`; returns its state, or null if it ended at once.
 std::shared_ptr<RoutineState> StartSubroutine(Routine::Handle h, Routine sub);
 }  // namespace detail
@@ -150,7 +157,9 @@ struct Routine::SubroutineAwaiter {
     }
     void await_resume() const noexcept {}
 };
-inline Routine::SubroutineAwaiter Routine::operator co_await() && { return SubroutineAwaiter{std::move(*this)}; }
+inline Routine::SubroutineAwaiter Routine::operator co_await() && {
+    return SubroutineAwaiter{std::move(*this)};
+}
 
 struct RoutineHandle::Awaiter {
     std::weak_ptr<RoutineState> target;
@@ -161,6 +170,8 @@ struct RoutineHandle::Awaiter {
     void await_suspend(Routine::Handle h) const { detail::BeginWait(h, WaitKind::Routine, 0, {}, target); }
     void await_resume() const noexcept {}
 };
-inline RoutineHandle::Awaiter RoutineHandle::operator co_await() const { return Awaiter{state_}; }
+inline RoutineHandle::Awaiter RoutineHandle::operator co_await() const {
+    return Awaiter{state_};
+}
 
 }  // namespace pepper

@@ -42,10 +42,10 @@ Component* SceneObject::AddComponent(const ComponentType& type) {
     Component* raw = Attach(std::move(c));
     if (live_ && activeInHierarchy_) {
         raw->awoken_ = true;
-        raw->Awake();
+        raw->RunHook("Awake", [raw] { raw->Awake(); });
         if (raw->enabled_ && !raw->destroyMarked_ && activeInHierarchy_) {
             raw->enableCalled_ = true;
-            raw->OnEnable();
+            raw->RunHook("OnEnable", [raw] { raw->OnEnable(); });
         }
     }
     return raw;
@@ -69,7 +69,7 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
             Component* c = components_[i].get();
             if (!c->awoken_ && !c->destroyed_) {
                 c->awoken_ = true;
-                c->Awake();
+                c->RunHook("Awake", [c] { c->Awake(); });
             }
             if (!activeInHierarchy_) return;  // a hook deactivated us again
         }
@@ -77,17 +77,18 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
             Component* c = components_[i].get();
             if (c->enabled_ && !c->enableCalled_ && !c->destroyed_ && activeInHierarchy_) {
                 c->enableCalled_ = true;
-                c->OnEnable();
+                c->RunHook("OnEnable", [c] { c->OnEnable(); });
             }
         }
-        for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(activeInHierarchy_);
+        for (size_t i = 0; i < children_.size(); ++i)
+            children_[i]->UpdateActiveInHierarchy(activeInHierarchy_);
     } else {
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
             c->StopAllRoutines();
             if (c->enableCalled_) {
                 c->enableCalled_ = false;
-                c->OnDisable();
+                c->RunHook("OnDisable", [c] { c->OnDisable(); });
             }
         }
         for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(false);
@@ -101,11 +102,23 @@ int SceneObject::SendMessage(std::string_view method) {
         Component* c = components_[i].get();
         if (!c->enabled() || c->isDestroyedMarked()) continue;
         if (const MethodInfo* m = c->type() ? c->type()->FindMethod(method) : nullptr) {
-            m->call(*c);
+            c->RunHook(m->name.c_str(), [&] { m->call(*c); });
             ++called;
         }
     }
     return called;
+}
+
+std::string SceneObject::path() const {
+    // Built from the root down without recursion: scene trees can be deep.
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* o = this; o; o = o->parent_) chain.push_back(o);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!out.empty()) out += '/';
+        out += (*it)->name;
+    }
+    return out;
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {

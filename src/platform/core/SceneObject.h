@@ -57,6 +57,9 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
     SceneObject* parent() const { return parent_; }
 
+    /// The names from the root down to this object ("Level/Map/Wall").
+    std::string path() const;
+
     /// Child lookup by name or by a path of names ("Panel/Total"); null if absent.
     SceneObject* Find(std::string_view path) const;
 

@@ -1,9 +1,11 @@
 #include "platform/core/ScriptedInput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Assets.h"
 #include "platform/core/ContentBuilder.h"
 #include "platform/core/ContentError.h"
 #include "platform/log/Log.h"
@@ -17,11 +19,7 @@ ScriptedInput::ScriptedInput(std::vector<Event> events) : events_(std::move(even
 }
 
 ScriptedInput ScriptedInput::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path, "", "file not found");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return FromText(ss.str(), path);
+    return FromText(Assets::ReadBounded(path, MAX_FILE_BYTES, path), path);
 }
 
 ScriptedInput ScriptedInput::FromText(const std::string& text, const std::string& shownName) {
@@ -32,13 +30,23 @@ ScriptedInput ScriptedInput::FromText(const std::string& text, const std::string
         const json& e = doc[i];
         std::string at = "/" + std::to_string(i);
         auto fail = [&](const std::string& what) { throw ContentError(shownName, at, what); };
-        if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long long>() < 1)
+        // A whole number in [lo, hi], checked as the JSON number it is before any conversion.
+        auto whole = [&](const json& v, double lo, double hi) {
+            if (!v.is_number()) return false;
+            const double d = v.get<double>();
+            return std::isfinite(d) && d == std::floor(d) && d >= lo && d <= hi;
+        };
+        if (!e.is_object() || !e.contains("frame") || !whole(e["frame"], 1, MAX_FRAME))
             fail("each event needs a \"frame\" number of 1 or more");
         Event ev{};
-        ev.frame = e["frame"].get<long long>();
+        ev.frame = static_cast<long long>(e["frame"].get<double>());
         auto point = [&](const char* key) {
             const json& p = e[key];
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+            auto coordinate = [](const json& c) {
+                return c.is_number() && std::isfinite(c.get<double>()) &&
+                       std::fabs(c.get<double>()) <= MAX_COORDINATE;
+            };
+            if (!p.is_array() || p.size() != 2 || !coordinate(p[0]) || !coordinate(p[1]))
                 fail(std::string("\"") + key + "\" needs [x, y]");
             return Vec2{p[0].get<float>(), p[1].get<float>()};
         };
@@ -62,10 +70,15 @@ ScriptedInput ScriptedInput::FromText(const std::string& text, const std::string
             ev.point = point("move");
         } else if (e.contains("touches")) {
             ev.kind = Event::Kind::Touches;
-            if (!e["touches"].is_number_integer() || e["touches"].get<int>() < 0) fail("\"touches\" needs a count");
-            ev.touches = e["touches"].get<int>();
-            ev.duration = e.contains("for") && e["for"].is_number_integer() ? e["for"].get<int>() : 1;
-            if (ev.duration < 1) fail("\"for\" needs a number of frames of 1 or more");
+            if (!whole(e["touches"], 0, MAX_TOUCHES))
+                fail("\"touches\" needs a count from 0 to " + std::to_string(MAX_TOUCHES));
+            ev.touches = static_cast<int>(e["touches"].get<double>());
+            ev.duration = 1;
+            if (e.contains("for")) {
+                if (!whole(e["for"], 1, MAX_FRAME))
+                    fail("\"for\" needs a number of frames from 1 to " + std::to_string(MAX_FRAME));
+                ev.duration = static_cast<int>(e["for"].get<double>());
+            }
         } else {
             ev.kind = Event::Kind::Key;
             if (!e["key"].is_string() || KeyFromName(e["key"].get<std::string>()) == Key::Unknown)

@@ -8,6 +8,7 @@
 //   {"frame": 60, "key": "Space"}           press at frame 60, release at 61
 // A "move": [x, y] event moves the pointer without pressing.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ public:
 
     ScriptedInput() = default;
     explicit ScriptedInput(std::vector<Event> events);
+    /// Scripts larger than this are refused (a day of frames with an event each is far less).
+    static constexpr size_t MAX_FILE_BYTES = 16u << 20;
+    /// Frames and hold lengths are whole numbers up to this (about 193 days at 60 per second).
+    static constexpr int MAX_FRAME = 1000000000;
+    static constexpr int MAX_TOUCHES = 10;
+    /// Screen and world coordinates beyond this are refused.
+    static constexpr double MAX_COORDINATE = 1e6;
+
     /// Reads a script; a bad file is a ContentError naming the file and the event.
     static ScriptedInput FromFile(const std::string& path);
     static ScriptedInput FromText(const std::string& text, const std::string& shownName);

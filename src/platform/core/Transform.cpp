@@ -11,13 +11,13 @@ namespace pepper {
 void Transform::Reflect(Fields<Transform>& f) {
     f.Property<Vec3>(
          "position", [](const Transform& t) { return t.localPosition_; },
-         [](Transform& t, const Vec3& v) { t.SetLocalPosition(v); })
+         [](Transform& t, const Vec3& v) { t.SetLocalPosition(v); }, Range::Position())
         .Property<Quat>(
             "rotation", [](const Transform& t) { return t.localRotation_; },
             [](Transform& t, const Quat& v) { t.SetLocalRotation(v); })
         .Property<Vec3>(
             "scale", [](const Transform& t) { return t.localScale_; },
-            [](Transform& t, const Vec3& v) { t.SetLocalScale(v); });
+            [](Transform& t, const Vec3& v) { t.SetLocalScale(v); }, Range::Scale());
 }
 
 namespace {

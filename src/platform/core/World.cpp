@@ -6,8 +6,8 @@
 // [SECTION] Instantiate and destroy
 
 #include <algorithm>
-#include <unordered_set>
 #include <cassert>
+#include <unordered_set>
 
 #include "platform/core/Component.h"
 #include "platform/core/ContentBuilder.h"
@@ -44,7 +44,9 @@ World::~World() {
     Time::state() = savedTime_;
 }
 
-World* World::Current() { return current_; }
+World* World::Current() {
+    return current_;
+}
 
 void World::AddModule(std::type_index id, std::unique_ptr<EngineModule> module) {
     modules_[id] = module.get();
@@ -83,10 +85,12 @@ void World::Unregister(Component* c) {
     c->liveIndex_ = -1;
     for (int k = 0; k < 3; ++k) {
         int& i = c->hookIndex_[k];
-        if (i >= 0 && i < static_cast<int>(hookLists_[k].size()) && hookLists_[k][i] == c) hookLists_[k][i] = nullptr;
+        if (i >= 0 && i < static_cast<int>(hookLists_[k].size()) && hookLists_[k][i] == c)
+            hookLists_[k][i] = nullptr;
         i = -1;
     }
-    if (!c->started_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+    if (!c->started_)
+        std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
 }
 
 // [SECTION] The frame
@@ -108,7 +112,7 @@ void World::RunStarts() {
         Component* c = pendingStart_[i];
         if (c && !c->started_ && c->enabled_ && c->gameObject()->activeInHierarchy() && !c->destroyed_) {
             c->started_ = true;
-            c->Start();
+            c->RunHook("Start", [c] { c->Start(); });
         }
     }
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
@@ -147,7 +151,8 @@ void World::Frame(double realDt) {
            steps < Time::MAX_FIXED_STEPS_PER_FRAME) {
         const float step = t.fixedDeltaTime;
         t.inFixedStep = true;
-        ForEachStarted(hookLists_[0], [](Component* c) { c->FixedUpdate(); });
+        ForEachStarted(hookLists_[0],
+                       [](Component* c) { c->RunHook("FixedUpdate", [c] { c->FixedUpdate(); }); });
         for (size_t m = 0; m < moduleOrder_.size(); ++m) moduleOrder_[m]->FixedStep(step);
         t.inFixedStep = false;
         t.fixedAccumulator -= step;
@@ -157,14 +162,15 @@ void World::Frame(double realDt) {
     if (t.fixedDeltaTime <= 0.f) t.fixedAccumulator = 0;
 
     // 4. Update.
-    ForEachStarted(hookLists_[1], [](Component* c) { c->Update(); });
+    ForEachStarted(hookLists_[1], [](Component* c) { c->RunHook("Update", [c] { c->Update(); }); });
     // 5. Routines.
     ResumeRoutines();
     // 6. Animation.
     // Modules by index: one may be created while another runs.
-    for (size_t m = 0; m < moduleOrder_.size(); ++m) moduleOrder_[m]->Animate(t.deltaTime, t.unscaledDeltaTime);
+    for (size_t m = 0; m < moduleOrder_.size(); ++m)
+        moduleOrder_[m]->Animate(t.deltaTime, t.unscaledDeltaTime);
     // 7. LateUpdate.
-    ForEachStarted(hookLists_[2], [](Component* c) { c->LateUpdate(); });
+    ForEachStarted(hookLists_[2], [](Component* c) { c->RunHook("LateUpdate", [c] { c->LateUpdate(); }); });
 
     // 8. Rendering (not counted in the frame's cost).
     auto renderBegin = Clock::now();
@@ -180,7 +186,9 @@ void World::Frame(double realDt) {
 
 // [SECTION] Routines
 
-void World::ScheduleRoutine(std::shared_ptr<RoutineState> state) { routines_.push_back(std::move(state)); }
+void World::ScheduleRoutine(std::shared_ptr<RoutineState> state) {
+    routines_.push_back(std::move(state));
+}
 
 void World::ResumeRoutines() {
     const Time::State& t = Time::state();
@@ -192,10 +200,18 @@ void World::ResumeRoutines() {
         bool due = false;
         switch (s->wait) {
             case WaitKind::None:
-            case WaitKind::NextFrame: due = true; break;
-            case WaitKind::ScaledSeconds: due = t.time >= s->until; break;
-            case WaitKind::RealSeconds: due = t.unscaledTime >= s->until; break;
-            case WaitKind::Until: due = !s->predicate || s->predicate(); break;
+            case WaitKind::NextFrame:
+                due = true;
+                break;
+            case WaitKind::ScaledSeconds:
+                due = t.time >= s->until;
+                break;
+            case WaitKind::RealSeconds:
+                due = t.unscaledTime >= s->until;
+                break;
+            case WaitKind::Until:
+                due = !s->predicate || s->predicate();
+                break;
             case WaitKind::Routine: {
                 auto other = s->awaited.lock();
                 due = !other || other->finished;
@@ -216,7 +232,8 @@ void World::ResumeRoutines() {
                 s->frame = {};
                 frame.destroy();
             }
-            if (error) std::rethrow_exception(error);
+            // The failed routine ends; the rest of the pass still runs.
+            if (error) detail::RoutineFailed(s->owner, error);
         }
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& s) { return s->finished; }),
@@ -275,7 +292,8 @@ SceneObject* World::Instantiate(const SceneObject* original, Transform* parent) 
     return raw;
 }
 
-SceneObject* World::Instantiate(const SceneObject* original, Vec3 position, Quat rotation, Transform* parent) {
+SceneObject* World::Instantiate(const SceneObject* original, Vec3 position, Quat rotation,
+                                Transform* parent) {
     if (!original) return nullptr;
     ContentBuilder builder(*this, true, "Instantiate");
     auto copy = builder.Clone(*original);
@@ -342,9 +360,9 @@ void World::DestroyComponentNow(Component* c) {
     c->StopAllRoutines();
     if (c->enableCalled_) {
         c->enableCalled_ = false;
-        c->OnDisable();
+        c->RunHook("OnDisable", [c] { c->OnDisable(); });
     }
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) c->RunHook("OnDestroy", [c] { c->OnDestroy(); });
     c->destroyed_ = true;
     Unregister(c);
 }
@@ -373,14 +391,14 @@ void World::DestroyNow(SceneObject* o) {
                 c->StopAllRoutines();
                 if (c->enableCalled_) {
                     c->enableCalled_ = false;
-                    c->OnDisable();
+                    c->RunHook("OnDisable", [c] { c->OnDisable(); });
                 }
             }
         for (SceneObject* obj : fresh)
             for (size_t i = 0; i < obj->components_.size(); ++i) {
                 Component* c = obj->components_[i].get();
                 if (!c->destroyed_) {
-                    if (c->awoken_) c->OnDestroy();
+                    if (c->awoken_) c->RunHook("OnDestroy", [c] { c->OnDestroy(); });
                     c->destroyed_ = true;
                 }
             }
@@ -396,7 +414,8 @@ void World::DestroyNow(SceneObject* o) {
                 std::remove(destroyComponentQueue_.begin(), destroyComponentQueue_.end(), c.get()),
                 destroyComponentQueue_.end());
         }
-        destroyQueue_.erase(std::remove(destroyQueue_.begin(), destroyQueue_.end(), obj), destroyQueue_.end());
+        destroyQueue_.erase(std::remove(destroyQueue_.begin(), destroyQueue_.end(), obj),
+                            destroyQueue_.end());
     }
     auto owned = Detach(o);
     owned.reset();
@@ -411,7 +430,8 @@ void World::RemoveDestroyed() {
             if (c->gameObject()->destroyMarked_) continue;  // goes with its object
             DestroyComponentNow(c);
             auto& list = c->gameObject()->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& u) { return u.get() == c; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& u) { return u.get() == c; }),
+                       list.end());
             continue;
         }
         SceneObject* o = destroyQueue_.front();
@@ -455,8 +475,14 @@ SceneObject* Instantiate(const SceneObject* original, Transform* parent) {
 SceneObject* Instantiate(const SceneObject* original, Vec3 position, Quat rotation, Transform* parent) {
     return World::Current()->Instantiate(original, position, rotation, parent);
 }
-void Destroy(SceneObject* object) { World::Current()->Destroy(object); }
-void Destroy(Component* component) { World::Current()->Destroy(component); }
-void DontDestroyOnLoad(SceneObject* object) { World::Current()->DontDestroyOnLoad(object); }
+void Destroy(SceneObject* object) {
+    World::Current()->Destroy(object);
+}
+void Destroy(Component* component) {
+    World::Current()->Destroy(component);
+}
+void DontDestroyOnLoad(SceneObject* object) {
+    World::Current()->DontDestroyOnLoad(object);
+}
 
 }  // namespace pepper

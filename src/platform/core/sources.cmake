@@ -11,6 +11,7 @@ list(APPEND PLATFORM_SOURCES
   ${HERE}/Random.cpp
   ${HERE}/Resources.cpp
   ${HERE}/RunReport.cpp
+  ${HERE}/RunTrace.cpp
   ${HERE}/SceneManager.cpp
   ${HERE}/SceneObject.cpp
   ${HERE}/ScriptedInput.cpp

@@ -9,7 +9,9 @@
 namespace pepper {
 
 void Mover::Reflect(Fields<Mover>& f) {
-    f.Field("direction", &Mover::direction).Field("speed", &Mover::speed).Field("period", &Mover::period);
+    f.Field("direction", &Mover::direction, Range::Position())
+        .Field("speed", &Mover::speed, Range::Between(-1e4, 1e4))
+        .Field("period", &Mover::period, Range::Positive(1e4));
 }
 
 void Mover::Update() {
@@ -22,7 +24,9 @@ void Mover::Update() {
 }
 
 void Waiter::Reflect(Fields<Waiter>& f) {
-    f.Field("delay", &Waiter::delay).Field("repeat", &Waiter::repeat).Field("message", &Waiter::message);
+    f.Field("delay", &Waiter::delay, Range::NonNegative(1e4))
+        .Field("repeat", &Waiter::repeat, Range::Count(1e6))
+        .Field("message", &Waiter::message);
 }
 
 void Waiter::Start() { StartRoutine(Wait()); }

@@ -8,7 +8,7 @@ namespace pepper {
 void BoxCollider2D::Reflect(Fields<BoxCollider2D>& f) {
     f.Property<Vec2>(
         "size", [](const BoxCollider2D& c) { return c.size(); },
-        [](BoxCollider2D& c, const Vec2& v) { c.SetSize(v); });
+        [](BoxCollider2D& c, const Vec2& v) { c.SetSize(v); }, Range::Positive(Range::WORLD_SIZE));
     ReflectColliderFields(f);
 }
 

@@ -7,7 +7,7 @@ namespace pepper {
 void CircleCollider2D::Reflect(Fields<CircleCollider2D>& f) {
     f.Property<float>(
         "radius", [](const CircleCollider2D& c) { return c.radius(); },
-        [](CircleCollider2D& c, const float& v) { c.SetRadius(v); });
+        [](CircleCollider2D& c, const float& v) { c.SetRadius(v); }, Range::Positive(Range::WORLD_SIZE));
     ReflectColliderFields(f);
 }
 

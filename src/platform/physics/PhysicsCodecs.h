@@ -36,7 +36,8 @@ void ReflectColliderFields(Fields<T>& f) {
          "isTrigger", [](const T& c) { return c.isTrigger(); },
          [](T& c, const bool& v) { c.SetIsTrigger(v); })
         .template Property<Vec2>(
-            "offset", [](const T& c) { return c.offset(); }, [](T& c, const Vec2& v) { c.SetOffset(v); })
+            "offset", [](const T& c) { return c.offset(); }, [](T& c, const Vec2& v) { c.SetOffset(v); },
+            Range::Position())
         .template Property<std::shared_ptr<PhysicsMaterial2D>>(
             "material", [](const T& c) { return c.sharedMaterial(); },
             [](T& c, const std::shared_ptr<PhysicsMaterial2D>& v) { c.SetSharedMaterial(v); })

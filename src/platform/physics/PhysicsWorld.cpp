@@ -926,25 +926,45 @@ void PhysicsWorld::Impl::Deliver(const ContactEvent& e) {
             Collision2D forA = MakeCollision(r, true, enter);
             Collision2D forB = MakeCollision(r, false, enter);
             if (enter) {
-                CallOnSide(r.a, r.rbA, [&](Component* c) { c->OnCollisionEnter2D(forA); });
-                CallOnSide(r.b, r.rbB, [&](Component* c) { c->OnCollisionEnter2D(forB); });
+                CallOnSide(r.a, r.rbA, [&](Component* c) {
+                    c->RunHook("OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(forA); });
+                });
+                CallOnSide(r.b, r.rbB, [&](Component* c) {
+                    c->RunHook("OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(forB); });
+                });
             } else {
-                CallOnSide(r.a, r.rbA, [&](Component* c) { c->OnCollisionExit2D(forA); });
-                CallOnSide(r.b, r.rbB, [&](Component* c) { c->OnCollisionExit2D(forB); });
+                CallOnSide(r.a, r.rbA, [&](Component* c) {
+                    c->RunHook("OnCollisionExit2D", [&] { c->OnCollisionExit2D(forA); });
+                });
+                CallOnSide(r.b, r.rbB, [&](Component* c) {
+                    c->RunHook("OnCollisionExit2D", [&] { c->OnCollisionExit2D(forB); });
+                });
             }
             break;
         }
         case EventKind::TriggerEnter:
-            CallOnSide(r.a, r.rbA, [&](Component* c) { c->OnTriggerEnter2D(r.b); });
-            CallOnSide(r.b, r.rbB, [&](Component* c) { c->OnTriggerEnter2D(r.a); });
+            CallOnSide(r.a, r.rbA, [&](Component* c) {
+                c->RunHook("OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(r.b); });
+            });
+            CallOnSide(r.b, r.rbB, [&](Component* c) {
+                c->RunHook("OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(r.a); });
+            });
             break;
         case EventKind::TriggerStay:
-            CallOnSide(r.a, r.rbA, [&](Component* c) { c->OnTriggerStay2D(r.b); });
-            CallOnSide(r.b, r.rbB, [&](Component* c) { c->OnTriggerStay2D(r.a); });
+            CallOnSide(r.a, r.rbA, [&](Component* c) {
+                c->RunHook("OnTriggerStay2D", [&] { c->OnTriggerStay2D(r.b); });
+            });
+            CallOnSide(r.b, r.rbB, [&](Component* c) {
+                c->RunHook("OnTriggerStay2D", [&] { c->OnTriggerStay2D(r.a); });
+            });
             break;
         case EventKind::TriggerExit:
-            CallOnSide(r.a, r.rbA, [&](Component* c) { c->OnTriggerExit2D(r.b); });
-            CallOnSide(r.b, r.rbB, [&](Component* c) { c->OnTriggerExit2D(r.a); });
+            CallOnSide(r.a, r.rbA, [&](Component* c) {
+                c->RunHook("OnTriggerExit2D", [&] { c->OnTriggerExit2D(r.b); });
+            });
+            CallOnSide(r.b, r.rbB, [&](Component* c) {
+                c->RunHook("OnTriggerExit2D", [&] { c->OnTriggerExit2D(r.a); });
+            });
             break;
     }
 }

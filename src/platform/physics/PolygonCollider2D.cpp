@@ -10,7 +10,7 @@ namespace pepper {
 void PolygonCollider2D::Reflect(Fields<PolygonCollider2D>& f) {
     f.Property<std::vector<Vec2>>(
         "points", [](const PolygonCollider2D& c) { return c.points(); },
-        [](PolygonCollider2D& c, const std::vector<Vec2>& v) { c.SetPoints(v); });
+        [](PolygonCollider2D& c, const std::vector<Vec2>& v) { c.SetPoints(v); }, Range::Position());
     ReflectColliderFields(f);
 }
 

@@ -18,15 +18,17 @@ void Rigidbody2D::Reflect(Fields<Rigidbody2D>& f) {
             "isKinematic", [](const R& r) { return r.isKinematic(); },
             [](R& r, const bool& v) { r.SetIsKinematic(v); })
         .Property<float>(
-            "mass", [](const R& r) { return r.mass(); }, [](R& r, const float& v) { r.SetMass(v); })
+            "mass", [](const R& r) { return r.mass(); }, [](R& r, const float& v) { r.SetMass(v); },
+            Range::Positive(1e6))
         .Property<float>(
-            "drag", [](const R& r) { return r.drag(); }, [](R& r, const float& v) { r.SetDrag(v); })
+            "drag", [](const R& r) { return r.drag(); }, [](R& r, const float& v) { r.SetDrag(v); },
+            Range::NonNegative(1e4))
         .Property<float>(
             "angularDrag", [](const R& r) { return r.angularDrag(); },
-            [](R& r, const float& v) { r.SetAngularDrag(v); })
+            [](R& r, const float& v) { r.SetAngularDrag(v); }, Range::NonNegative(1e4))
         .Property<float>(
             "gravityScale", [](const R& r) { return r.gravityScale(); },
-            [](R& r, const float& v) { r.SetGravityScale(v); })
+            [](R& r, const float& v) { r.SetGravityScale(v); }, Range::Between(-1000, 1000))
         .Property<bool>(
             "freezeRotation", [](const R& r) { return r.freezeRotation(); },
             [](R& r, const bool& v) { r.SetFreezeRotation(v); })
@@ -35,7 +37,7 @@ void Rigidbody2D::Reflect(Fields<Rigidbody2D>& f) {
             [](R& r, const RigidbodyInterpolation2D& v) { r.SetInterpolation(v); })
         .Property<Vec2>(
             "velocity", [](const R& r) { return r.velocity(); },
-            [](R& r, const Vec2& v) { r.SetVelocity(v); })
+            [](R& r, const Vec2& v) { r.SetVelocity(v); }, Range::Between(-1e4, 1e4))
         .Property<bool>(
             "enabled", [](const R& r) { return r.enabled(); }, [](R& r, const bool& v) { r.SetEnabled(v); });
 }

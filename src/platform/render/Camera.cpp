@@ -24,11 +24,11 @@ void Forget(Camera* c) {
 }  // namespace
 
 void Camera::Reflect(Fields<Camera>& f) {
-    f.Field("orthographicSize", &Camera::orthographicSize)
+    f.Field("orthographicSize", &Camera::orthographicSize, Range::Positive(Range::WORLD_EXTENT))
         .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("depth", &Camera::depth)
+        .Field("depth", &Camera::depth, Range::Between(-1000, 1000))
         .Field("clearFlags", &Camera::clearFlags)
-        .Field("cullingMask", &Camera::cullingMask)
+        .Field("cullingMask", &Camera::cullingMask, Range::Between(-2147483648.0, 2147483647.0))
         .Field("main", &Camera::isMain);
 }
 

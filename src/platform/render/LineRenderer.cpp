@@ -9,16 +9,21 @@
 
 namespace pepper {
 
+namespace {
+// Each cap vertex is a triangle of the mesh; a round cap looks round long before this.
+constexpr int MAX_CAP_VERTICES = 32;
+}  // namespace
+
 void LineRenderer::Reflect(Fields<LineRenderer>& f) {
     ReflectSorting(f);
-    f.Field("positions", &LineRenderer::positions)
+    f.Field("positions", &LineRenderer::positions, Range::Position())
         .Field("useWorldSpace", &LineRenderer::useWorldSpace)
-        .Field("startWidth", &LineRenderer::startWidth)
-        .Field("endWidth", &LineRenderer::endWidth)
-        .Field("widthMultiplier", &LineRenderer::widthMultiplier)
+        .Field("startWidth", &LineRenderer::startWidth, Range::NonNegative(Range::WORLD_SIZE))
+        .Field("endWidth", &LineRenderer::endWidth, Range::NonNegative(Range::WORLD_SIZE))
+        .Field("widthMultiplier", &LineRenderer::widthMultiplier, Range::NonNegative(1000))
         .Field("startColor", &LineRenderer::startColor)
         .Field("endColor", &LineRenderer::endColor)
-        .Field("numCapVertices", &LineRenderer::numCapVertices)
+        .Field("numCapVertices", &LineRenderer::numCapVertices, Range::Count(MAX_CAP_VERTICES))
         .Field("additive", &LineRenderer::additive)
         .Property<std::string>(
             "texture", [](const LineRenderer& r) { return r.texturePath_; },

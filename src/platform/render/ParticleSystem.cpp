@@ -21,6 +21,10 @@ namespace pepper {
 
 // [SECTION] Content
 
+// The pool is allocated at once at maxParticles: bound it, and what a burst may ask for.
+constexpr int MAX_PARTICLES = 10000;
+constexpr int MAX_BURST_COUNT = MAX_PARTICLES;
+
 PEPPER_NAMED_ENUM_CODEC(ParticleShapeType, {"circle", ParticleShapeType::Circle},
                         {"cone", ParticleShapeType::Cone})
 PEPPER_NAMED_ENUM_CODEC(ParticleSimulationSpace, {"local", ParticleSimulationSpace::Local},
@@ -74,32 +78,32 @@ struct FieldCodec<SizeOverLifetime> {
 
 void ParticleShape::Reflect(RecordFields<ParticleShape>& f) {
     f.Field("type", &ParticleShape::type)
-        .Field("radius", &ParticleShape::radius)
-        .Field("angle", &ParticleShape::angle)
-        .Field("rotation", &ParticleShape::rotation)
+        .Field("radius", &ParticleShape::radius, Range::NonNegative(Range::WORLD_SIZE))
+        .Field("angle", &ParticleShape::angle, Range::Angle())
+        .Field("rotation", &ParticleShape::rotation, Range::Angle())
         .Field("fromEdge", &ParticleShape::fromEdge);
 }
 
 void ParticleBurst::Reflect(RecordFields<ParticleBurst>& f) {
-    f.Field("time", &ParticleBurst::time)
-        .Field("count", &ParticleBurst::count)
-        .Field("cycles", &ParticleBurst::cycles)
-        .Field("interval", &ParticleBurst::interval);
+    f.Field("time", &ParticleBurst::time, Range::NonNegative(1e4))
+        .Field("count", &ParticleBurst::count, Range::Count(MAX_BURST_COUNT))
+        .Field("cycles", &ParticleBurst::cycles, Range::Count(1000))
+        .Field("interval", &ParticleBurst::interval, Range::NonNegative(1e4));
 }
 
 void ParticleSystem::Reflect(Fields<ParticleSystem>& f) {
     ReflectSorting(f);
-    f.Field("duration", &ParticleSystem::duration)
+    f.Field("duration", &ParticleSystem::duration, Range::Positive(1e4))
         .Field("looping", &ParticleSystem::looping)
         .Field("playOnAwake", &ParticleSystem::playOnAwake)
-        .Field("startLifetime", &ParticleSystem::startLifetime)
-        .Field("startSpeed", &ParticleSystem::startSpeed)
-        .Field("startSize", &ParticleSystem::startSize)
-        .Field("startRotation", &ParticleSystem::startRotation)
+        .Field("startLifetime", &ParticleSystem::startLifetime, Range::NonNegative(1e4))
+        .Field("startSpeed", &ParticleSystem::startSpeed, Range::Between(-1e4, 1e4))
+        .Field("startSize", &ParticleSystem::startSize, Range::NonNegative(Range::WORLD_SIZE))
+        .Field("startRotation", &ParticleSystem::startRotation, Range::Angle())
         .Field("startColor", &ParticleSystem::startColor)
-        .Field("gravityModifier", &ParticleSystem::gravityModifier)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
-        .Field("rateOverTime", &ParticleSystem::rateOverTime)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier, Range::Between(-1000, 1000))
+        .Field("maxParticles", &ParticleSystem::maxParticles, Range::Count(MAX_PARTICLES))
+        .Field("rateOverTime", &ParticleSystem::rateOverTime, Range::NonNegative(MAX_PARTICLES))
         .Field("bursts", &ParticleSystem::bursts)
         .Field("shape", &ParticleSystem::shape)
         .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)

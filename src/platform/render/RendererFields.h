@@ -12,15 +12,17 @@ namespace pepper {
 
 template <class T>
 void ReflectSorting(Fields<T>& f) {
-    f.Field("sortingLayer", &Renderer::sortingLayer).Field("orderInLayer", &Renderer::orderInLayer);
+    f.Field("sortingLayer", &Renderer::sortingLayer)
+        .Field("orderInLayer", &Renderer::orderInLayer, Range::Between(-32768, 32767));
 }
 
 /// A range: a number (both ends), [min, max] or {"min": a, "max": b}.
 template <>
 struct FieldCodec<FloatRange> {
+    static constexpr bool NEEDS_RANGE = true;
     static void Read(const nlohmann::json& j, FloatRange& v, LoadContext& ctx) {
         if (j.is_number()) {
-            v.min = v.max = j.get<float>();
+            v.min = v.max = static_cast<float>(ReadNumber(j, ctx));
         } else if (j.is_array()) {
             float f[2];
             ReadNumbers(j, f, 2, 2, ctx);
@@ -29,9 +31,9 @@ struct FieldCodec<FloatRange> {
             for (auto it = j.begin(); it != j.end(); ++it) {
                 if (!it->is_number()) ctx.Fail("expected a number for '" + it.key() + "'");
                 if (it.key() == "min")
-                    v.min = it->get<float>();
+                    v.min = static_cast<float>(ReadNumber(*it, ctx));
                 else if (it.key() == "max")
-                    v.max = it->get<float>();
+                    v.max = static_cast<float>(ReadNumber(*it, ctx));
                 else
                     ctx.Fail("unknown field '" + it.key() + "'");
             }

@@ -28,7 +28,7 @@ void SpriteRenderer::Reflect(Fields<SpriteRenderer>& f) {
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY)
         .Field("drawMode", &SpriteRenderer::drawMode)
-        .Field("size", &SpriteRenderer::size)
+        .Field("size", &SpriteRenderer::size, Range::NonNegative(Range::WORLD_SIZE))
         .Property<Color>(
             "materialColor", [](const SpriteRenderer& r) { return r.materialColor_; },
             [](SpriteRenderer& r, const Color& c) { r.materialColor_ = c; });

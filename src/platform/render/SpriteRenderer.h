@@ -17,7 +17,7 @@ class Sprite;
 enum class SpriteDrawMode { Simple, Sliced };
 
 class SpriteRenderer : public Renderer, public ColorTarget, public SpriteTarget {
-  public:
+public:
     static constexpr const char* TYPE_NAME = "SpriteRenderer";
     static void Reflect(Fields<SpriteRenderer>& f);
 
@@ -50,10 +50,11 @@ class SpriteRenderer : public Renderer, public ColorTarget, public SpriteTarget 
     Color GetAnimColor() const override { return color; }
     void SetAnimColor(Color c) override { color = c; }
     void SetAnimSprite(const std::string& spritePath) override { SetSprite(spritePath); }
+    std::string GetAnimSprite() const override { return spritePath_; }
 
     void Draw(RenderBatch& batch, const RenderView& view) override;
 
-  private:
+private:
     Vec2 DrawnSize() const;
     std::string spritePath_;
     std::shared_ptr<const Sprite> sprite_;

@@ -9,18 +9,23 @@
 
 namespace pepper {
 
+namespace {
+// Each cap vertex is a triangle of the mesh; a round cap looks round long before this.
+constexpr int MAX_CAP_VERTICES = 32;
+}  // namespace
+
 void TrailRenderer::Reflect(Fields<TrailRenderer>& f) {
     ReflectSorting(f);
-    f.Field("time", &TrailRenderer::time)
-        .Field("startWidth", &TrailRenderer::startWidth)
-        .Field("endWidth", &TrailRenderer::endWidth)
-        .Field("widthMultiplier", &TrailRenderer::widthMultiplier)
+    f.Field("time", &TrailRenderer::time, Range::NonNegative(100))
+        .Field("startWidth", &TrailRenderer::startWidth, Range::NonNegative(Range::WORLD_SIZE))
+        .Field("endWidth", &TrailRenderer::endWidth, Range::NonNegative(Range::WORLD_SIZE))
+        .Field("widthMultiplier", &TrailRenderer::widthMultiplier, Range::NonNegative(1000))
         .Field("startColor", &TrailRenderer::startColor)
         .Field("endColor", &TrailRenderer::endColor)
-        .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+        .Field("minVertexDistance", &TrailRenderer::minVertexDistance, Range::NonNegative(Range::WORLD_SIZE))
         .Field("emitting", &TrailRenderer::emitting)
         .Field("useUnscaledTime", &TrailRenderer::useUnscaledTime)
-        .Field("numCapVertices", &TrailRenderer::numCapVertices)
+        .Field("numCapVertices", &TrailRenderer::numCapVertices, Range::Count(MAX_CAP_VERTICES))
         .Field("additive", &TrailRenderer::additive)
         .Property<std::string>(
             "texture", [](const TrailRenderer& r) { return r.texturePath_; },

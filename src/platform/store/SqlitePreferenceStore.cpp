@@ -1,6 +1,7 @@
 #include "platform/store/SqlitePreferenceStore.h"
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <system_error>
 #include <utility>
@@ -16,6 +17,10 @@ namespace {
 constexpr int TYPE_INT = 0;
 constexpr int TYPE_FLOAT = 1;
 constexpr int TYPE_TEXT = 2;
+
+// After a checkpoint the write-ahead log is cut back to this size: a log that once grew (a large
+// save, or one that filled the disk) does not keep holding the space.
+constexpr int WAL_SIZE_LIMIT = 64 * 1024;
 
 // Files SQLite keeps beside the database; they belong to it and move with it.
 constexpr const char* JOURNAL_SUFFIXES[] = {"-wal", "-shm", "-journal"};
@@ -109,11 +114,46 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(std::string& wh
     // Another copy of the game holding the file for a moment is not a reason to give up on it.
     sqlite3_busy_timeout(db, 2000);
 
+    // A file we may not write (its permissions, a read-only disk) is read and left as it is: it is
+    // never moved aside, whatever reading it gives.
+    readOnly = sqlite3_db_readonly(db, "main") == 1;
     auto fail = [&](int code) {
         why = Describe(db, code);
         Close();
-        return IsUnreadable(code) ? OpenResult::Unreadable : OpenResult::Failed;
+        return IsUnreadable(code) && !readOnly ? OpenResult::Unreadable : OpenResult::Failed;
     };
+    if (readOnly) {
+        Log::Error("Preference store {} is read-only: its values are read, changes will not be kept",
+                   file.string());
+        Statement select;
+        rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM preferences", -1, &select.stmt, nullptr);
+        if ((rc & 0xff) == SQLITE_CANTOPEN) {
+            // A log-journal database on a read-only disk cannot make its shared-memory file. Read
+            // it as the fixed file it is there (a cleanly closed store has no log left to replay).
+            sqlite3_finalize(select.stmt);
+            select.stmt = nullptr;
+            Close();
+            std::string uri = "file:";
+            for (char c : file.string()) {
+                if (c == '%' || c == '?' || c == '#') {
+                    char hex[4];
+                    std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                    uri += hex;
+                } else {
+                    uri += c;
+                }
+            }
+            uri += "?immutable=1";
+            if ((rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)) !=
+                SQLITE_OK)
+                return fail(rc);
+            rc =
+                sqlite3_prepare_v2(db, "SELECT key, type, value FROM preferences", -1, &select.stmt, nullptr);
+        }
+        if (rc != SQLITE_OK)
+            return (rc & 0xff) == SQLITE_ERROR ? OpenResult::Ok : fail(rc);  // no table: nothing stored
+        return ReadAll(select.stmt, why) ? OpenResult::Ok : fail(SQLITE_CORRUPT);
+    }
 
     // The first statement that reads the file: a file that is not SQLite fails here (NOTADB).
     // WAL with synchronous=FULL syncs the log on every commit, so a committed Save() survives a
@@ -122,6 +162,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(std::string& wh
         return fail(rc);
     if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
+    const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(WAL_SIZE_LIMIT);
+    if ((rc = sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
     {
         Statement check;
@@ -152,32 +194,46 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(std::string& wh
     if ((rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM preferences", -1, &select.stmt,
                                  nullptr)) != SQLITE_OK)
         return fail(rc);
-    while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
-        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select.stmt, 0)));
-        switch (sqlite3_column_int(select.stmt, 1)) {
+    if (!ReadAll(select.stmt, why)) return fail(lastStep);
+    // A log an earlier run left large (it filled the disk, say) is folded in and cut back now.
+    checkpointPending = !Checkpoint();
+    return OpenResult::Ok;
+}
+
+bool SqlitePreferenceStore::Checkpoint() {
+    return db &&
+           sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqlitePreferenceStore::ReadAll(sqlite3_stmt* select, std::string& why) {
+    int rc;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        switch (sqlite3_column_int(select, 1)) {
             case TYPE_INT:
-                cache.Put(key, sqlite3_column_int(select.stmt, 2));
+                cache.Put(key, sqlite3_column_int(select, 2));
                 break;
             case TYPE_FLOAT:
                 // SQLite keeps a NaN as NULL.
-                cache.Put(key, sqlite3_column_type(select.stmt, 2) == SQLITE_NULL
+                cache.Put(key, sqlite3_column_type(select, 2) == SQLITE_NULL
                                    ? NAN
-                                   : static_cast<float>(sqlite3_column_double(select.stmt, 2)));
+                                   : static_cast<float>(sqlite3_column_double(select, 2)));
                 break;
             case TYPE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 2));
-                cache.Put(key, std::string(text ? text : "",
-                                           static_cast<size_t>(sqlite3_column_bytes(select.stmt, 2))));
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+                cache.Put(
+                    key, std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 2))));
                 break;
             }
             default:
                 Log::Warning("Preference store {}: key \"{}\" has unknown type {}; ignored", file.string(),
-                             key, sqlite3_column_int(select.stmt, 1));
+                             key, sqlite3_column_int(select, 1));
         }
     }
-    if (rc != SQLITE_DONE) return fail(rc);
-    return OpenResult::Ok;
+    lastStep = rc;
+    if (rc != SQLITE_DONE) why = Describe(db, rc);
+    return rc == SQLITE_DONE;
 }
 
 bool SqlitePreferenceStore::MoveAside(std::filesystem::path& aside, std::string& why) {
@@ -252,16 +308,20 @@ void SqlitePreferenceStore::Put(const std::string& key, MemoryPreferenceStore::V
 
 void SqlitePreferenceStore::Save() {
     if (dirty.empty() && !clearAll) return;
-    if (!db) {
+    if (!db || readOnly) {
         if (!warnedNotPersistent)
-            Log::Warning("Preferences not saved: {} could not be opened", file.string());
+            Log::Warning("Preferences not saved: {} {}", file.string(),
+                         db ? "is read-only" : "could not be opened");
         warnedNotPersistent = true;
         return;
     }
+    // A failed save may have left the log holding the disk's last space: cut it back first.
+    if (checkpointPending) checkpointPending = !Checkpoint();
 
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         Log::Error("Could not save preferences to {}: {}", file.string(), Describe(db, rc));
+        checkpointPending = true;
         return;
     }
     auto write = [&]() -> int {
@@ -304,6 +364,9 @@ void SqlitePreferenceStore::Save() {
     if (rc != SQLITE_OK) {
         Log::Error("Could not save preferences to {}: {}", file.string(), Describe(db, rc));
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // The rolled-back frames still take room in the log: on a full disk nothing else can be
+        // written until the log is checkpointed and truncated. The changes stay pending.
+        checkpointPending = !Checkpoint();
         return;
     }
     dirty.clear();

@@ -8,6 +8,7 @@
 #include "platform/store/MemoryPreferenceStore.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace pepper {
 
@@ -19,7 +20,13 @@ namespace pepper {
 /// shape) is never overwritten: it is renamed to "<name>.corrupt-<yyyyMMdd-HHmmss>" with its
 /// journal files, kept, a warning is logged and a fresh database takes its place. When no database
 /// can be opened at all (e.g. the folder is not writable) an error is logged and the store keeps its
-/// values in memory only; IsPersistent() then reads false.
+/// values in memory only; IsPersistent() then reads false. A database file that may not be written
+/// (read-only file or disk) is read, left untouched and logged; changes are then kept in memory only.
+///
+/// A Save() that fails (a full disk, say) is logged and its changes stay pending for the next one.
+/// The write-ahead log is then checkpointed and truncated, at once and again before the next save,
+/// so the space a failed save took in the log is given back; a store left so by an earlier run is
+/// cut back when opened.
 class SqlitePreferenceStore : public PreferenceStore {
   public:
     /// Opens or creates the database at `file`; its folder must exist.
@@ -40,7 +47,7 @@ class SqlitePreferenceStore : public PreferenceStore {
     void Save() override;
 
     /// False when the store could not open any database and only keeps values in memory.
-    bool IsPersistent() const { return db != nullptr; }
+    bool IsPersistent() const { return db != nullptr && !readOnly; }
     const std::filesystem::path& File() const { return file; }
 
   private:
@@ -48,6 +55,9 @@ class SqlitePreferenceStore : public PreferenceStore {
     OpenResult TryOpen(std::string& why);
     bool MoveAside(std::filesystem::path& aside, std::string& why);
     void Close();
+    bool ReadAll(sqlite3_stmt* select, std::string& why);
+    /// Folds the log into the database and truncates it; false if that failed.
+    bool Checkpoint();
     void Put(const std::string& key, MemoryPreferenceStore::Value value);
 
     std::filesystem::path file;
@@ -56,6 +66,9 @@ class SqlitePreferenceStore : public PreferenceStore {
     std::set<std::string, std::less<>> dirty;  // keys changed since the last successful Save()
     bool clearAll = false;                     // DeleteAll() since the last successful Save()
     bool warnedNotPersistent = false;
+    bool readOnly = false;
+    bool checkpointPending = false;  // the log may hold space a failed save took
+    int lastStep = 0;
 };
 
 }  // namespace pepper

@@ -10,12 +10,12 @@
 namespace pepper {
 
 void Canvas::Reflect(Fields<Canvas>& f) {
-    f.Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+    f.Field("sortingOrder", &Canvas::sortingOrder, Range::Between(-32768, 32767))
+        .Field("referenceResolution", &Canvas::referenceResolution, Range::Positive(1e5))
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, Range::Fraction())
         .Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
-        .Field("constantScaleFactor", &Canvas::constantScaleFactor)
-        .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit);
+        .Field("constantScaleFactor", &Canvas::constantScaleFactor, Range::Positive(1000))
+        .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit, Range::Positive(1e4));
 }
 
 float Canvas::ScaleFactorFor(int width, int height) const {

@@ -5,7 +5,7 @@
 namespace pepper {
 
 void CanvasGroup::Reflect(Fields<CanvasGroup>& f) {
-    f.Field("alpha", &CanvasGroup::alpha)
+    f.Field("alpha", &CanvasGroup::alpha, Range::Fraction())
         .Field("interactable", &CanvasGroup::interactable)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
 }

@@ -8,7 +8,7 @@ namespace pepper {
 void ClickCounter::Reflect(Fields<ClickCounter>& f) {
     f.Field("label", &ClickCounter::label)
         .Field("format", &ClickCounter::format)
-        .Field("count", &ClickCounter::count)
+        .Field("count", &ClickCounter::count, Range::Finite())
         .Method("Increment", &ClickCounter::Increment);
 }
 

@@ -16,21 +16,21 @@ PEPPER_NAMED_ENUM_CODEC(GridConstraint, {"Flexible", GridConstraint::Flexible},
                      {"FixedColumnCount", GridConstraint::FixedColumnCount},
                      {"FixedRowCount", GridConstraint::FixedRowCount})
 void RectOffset::Reflect(RecordFields<RectOffset>& f) {
-    f.Field("left", &RectOffset::left)
-        .Field("right", &RectOffset::right)
-        .Field("top", &RectOffset::top)
-        .Field("bottom", &RectOffset::bottom);
+    f.Field("left", &RectOffset::left, Range::Position())
+        .Field("right", &RectOffset::right, Range::Position())
+        .Field("top", &RectOffset::top, Range::Position())
+        .Field("bottom", &RectOffset::bottom, Range::Position());
 }
 
 void GridLayoutGroup::Reflect(Fields<GridLayoutGroup>& f) {
     f.Field("padding", &GridLayoutGroup::padding)
-        .Field("cellSize", &GridLayoutGroup::cellSize)
-        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("cellSize", &GridLayoutGroup::cellSize, Range::NonNegative(Range::WORLD_EXTENT))
+        .Field("spacing", &GridLayoutGroup::spacing, Range::Position())
         .Field("startCorner", &GridLayoutGroup::startCorner)
         .Field("startAxis", &GridLayoutGroup::startAxis)
         .Field("childAlignment", &GridLayoutGroup::childAlignment)
         .Field("constraint", &GridLayoutGroup::constraint)
-        .Field("constraintCount", &GridLayoutGroup::constraintCount);
+        .Field("constraintCount", &GridLayoutGroup::constraintCount, Range::Count(1000));
 }
 
 void GridLayoutGroup::Arrange() {

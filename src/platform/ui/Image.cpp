@@ -25,12 +25,12 @@ void Image::Reflect(Fields<Image>& f) {
          [](Image& i, const std::string& path) { i.SetSprite(path); })
         .Field("imageType", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
-        .Field("fillOrigin", &Image::fillOrigin)
-        .Field("fillAmount", &Image::fillAmount)
+        .Field("fillOrigin", &Image::fillOrigin, Range::Count(3))
+        .Field("fillAmount", &Image::fillAmount, Range::Fraction())
         .Field("fillClockwise", &Image::fillClockwise)
         .Field("fillCenter", &Image::fillCenter)
         .Field("preserveAspect", &Image::preserveAspect)
-        .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier)
+        .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier, Range::Positive(1000))
         .Method("SetNativeSize", &Image::SetNativeSize);
 }
 

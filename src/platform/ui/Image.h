@@ -54,6 +54,7 @@ public:
     /// The content path of the sprite; empty for none or one made in code.
     std::string spritePath() const;
     void SetAnimSprite(const std::string& path) override { SetSprite(path); }
+    std::string GetAnimSprite() const override { return spritePath(); }
 
     /// The sprite's size in canvas units (zero without a sprite).
     Vec2 nativeSize() const;

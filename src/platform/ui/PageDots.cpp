@@ -14,8 +14,8 @@ void PageDots::Reflect(Fields<PageDots>& f) {
         .Field("dots", &PageDots::dots)
         .Field("activeColor", &PageDots::activeColor)
         .Field("idleColor", &PageDots::idleColor)
-        .Field("activeSize", &PageDots::activeSize)
-        .Field("idleSize", &PageDots::idleSize);
+        .Field("activeSize", &PageDots::activeSize, Range::NonNegative(Range::WORLD_EXTENT))
+        .Field("idleSize", &PageDots::idleSize, Range::NonNegative(Range::WORLD_EXTENT));
 }
 
 void PageDots::LateUpdate() {

@@ -11,19 +11,19 @@ void RectTransform::Reflect(Fields<RectTransform>& f) {
     f.Base<Transform>()
         .Property<Vec2>(
             "anchorMin", [](const RectTransform& t) { return t.anchorMin_; },
-            [](RectTransform& t, const Vec2& v) { t.SetAnchorMin(v); })
+            [](RectTransform& t, const Vec2& v) { t.SetAnchorMin(v); }, Range::Between(-10, 10))
         .Property<Vec2>(
             "anchorMax", [](const RectTransform& t) { return t.anchorMax_; },
-            [](RectTransform& t, const Vec2& v) { t.SetAnchorMax(v); })
+            [](RectTransform& t, const Vec2& v) { t.SetAnchorMax(v); }, Range::Between(-10, 10))
         .Property<Vec2>(
             "pivot", [](const RectTransform& t) { return t.pivot_; },
-            [](RectTransform& t, const Vec2& v) { t.SetPivot(v); })
+            [](RectTransform& t, const Vec2& v) { t.SetPivot(v); }, Range::Between(-10, 10))
         .Property<Vec2>(
             "sizeDelta", [](const RectTransform& t) { return t.sizeDelta_; },
-            [](RectTransform& t, const Vec2& v) { t.SetSizeDelta(v); })
+            [](RectTransform& t, const Vec2& v) { t.SetSizeDelta(v); }, Range::Position())
         .Property<Vec2>(
             "anchoredPosition", [](const RectTransform& t) { return t.anchoredPosition(); },
-            [](RectTransform& t, const Vec2& v) { t.SetAnchoredPosition(v); });
+            [](RectTransform& t, const Vec2& v) { t.SetAnchoredPosition(v); }, Range::Position());
 }
 
 namespace {

@@ -15,8 +15,8 @@ void ColorBlock::Reflect(RecordFields<ColorBlock>& f) {
         .Field("pressedColor", &ColorBlock::pressedColor)
         .Field("selectedColor", &ColorBlock::selectedColor)
         .Field("disabledColor", &ColorBlock::disabledColor)
-        .Field("colorMultiplier", &ColorBlock::colorMultiplier)
-        .Field("fadeDuration", &ColorBlock::fadeDuration);
+        .Field("colorMultiplier", &ColorBlock::colorMultiplier, Range::NonNegative(10))
+        .Field("fadeDuration", &ColorBlock::fadeDuration, Range::NonNegative(100));
 }
 
 bool Selectable::IsInteractable() const {

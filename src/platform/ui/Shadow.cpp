@@ -9,7 +9,7 @@ namespace pepper {
 
 void Shadow::Reflect(Fields<Shadow>& f) {
     f.Field("effectColor", &Shadow::effectColor)
-        .Field("effectDistance", &Shadow::effectDistance)
+        .Field("effectDistance", &Shadow::effectDistance, Range::Position())
         .Field("useGraphicAlpha", &Shadow::useGraphicAlpha);
 }
 

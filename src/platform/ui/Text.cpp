@@ -13,12 +13,12 @@ void Text::Reflect(Fields<Text>& f) {
     ReflectGraphic(f);
     f.Field("text", &Text::text)
         .Field("font", &Text::font)
-        .Field("fontSize", &Text::fontSize)
+        .Field("fontSize", &Text::fontSize, Range::Positive(1000))
         .Field("bold", &Text::bold)
         .Field("italic", &Text::italic)
         .Field("alignment", &Text::alignment)
         .Field("wrap", &Text::wrap)
-        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("lineSpacing", &Text::lineSpacing, Range::NonNegative(100))
         .Field("richText", &Text::richText);
 }
 

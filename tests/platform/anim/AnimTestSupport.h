@@ -54,13 +54,18 @@ struct Swatch : Component, ColorTarget, SpriteTarget {
     static constexpr const char* TYPE_NAME = "AnimTestSwatch";
     Color color = Color::White();
     std::vector<std::string> sprites;
+    std::string shown = "hero/rest";
     Color GetAnimColor() const override { return color; }
     void SetAnimColor(Color c) override { color = c; }
-    void SetAnimSprite(const std::string& path) override { sprites.push_back(path); }
+    void SetAnimSprite(const std::string& path) override {
+        sprites.push_back(path);
+        shown = path;
+    }
+    std::string GetAnimSprite() const override { return shown; }
 };
 
 class AnimTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RegisterAnimationComponents();
         Register<Recorder>();
@@ -75,7 +80,7 @@ class AnimTest : public ::testing::Test {
     }
 
     /// Hero (Animator, Recorder) with children Body/Sprite (Plain, Swatch) and Fx; the animator is
-    /// driven by hand unless `mode` says otherwise.
+    /// driven by hand unless `mode` says otherwise, and plays `controller`.
     struct Hero {
         SceneObject* root;
         SceneObject* body;
@@ -84,7 +89,8 @@ class AnimTest : public ::testing::Test {
         Recorder* recorder;
         Swatch* swatch;
     };
-    Hero MakeHero(World& world, AnimatorUpdateMode mode = AnimatorUpdateMode::Manual) {
+    Hero MakeHero(World& world, AnimatorUpdateMode mode = AnimatorUpdateMode::Manual,
+                  const char* controller = "hero") {
         Hero h{};
         h.root = world.CreateObject("Hero");
         h.body = world.CreateObject("Body", h.root->transform());
@@ -95,11 +101,11 @@ class AnimTest : public ::testing::Test {
         h.recorder = h.root->AddComponent<Recorder>();
         h.animator = h.root->AddComponent<Animator>();
         h.animator->updateMode = mode;
-        h.animator->SetController("hero");
+        h.animator->SetController(controller);
         return h;
     }
 
-  private:
+private:
     std::filesystem::path saved_;
 };
 

@@ -27,9 +27,18 @@ std::shared_ptr<const AnimationClip> OnlyOk(const std::string& path) {
     return AnimationClip::Parse(R"({"duration": 1})", "assets/anim/clips/ok.json");
 }
 
+// A controller's bases: "base" has states A and B, a group G and a bool On; anything else is missing.
+std::shared_ptr<const AnimatorController> OnlyBase(const std::string& path) {
+    if (path != "base") return nullptr;
+    return AnimatorController::Parse(
+        R"({"parameters": {"On": "bool"}, "states": [{"name": "A"}, {"name": "B"}], "groups": {"G": ["A"]}})",
+        "assets/anim/controllers/base.json", OnlyOk);
+}
+
 TEST(AnimationContentTest, ErrorsNameTheFileAndThePlace) {
     const ErrorCase cases[] = {
-        {Kind::Clip, R"({"duration": 1, "tracks": [)", "", "not valid JSON"},
+        {Kind::Clip, R"({"duration": 1, "tracks": [)", "line 1, column 28", "malformed JSON"},
+        {Kind::Clip, R"({"duration": 1e999})", "line 1, column 14", "number out of range: 1e999"},
         {Kind::Clip, R"({"loop": true})", "", "missing 'duration'"},
         {Kind::Clip, R"({"duration": 0})", "/duration", "above 0"},
         {Kind::Clip, R"({"duration": 1, "lop": true})", "/lop", "unknown key 'lop'"},
@@ -95,6 +104,29 @@ TEST(AnimationContentTest, ErrorsNameTheFileAndThePlace) {
         {Kind::Controller,
          R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "exitTime": 1, "canTransitionToSelf": true}]})",
          "/transitions/0/canTransitionToSelf", "\"Any State\""},
+        {Kind::Controller,
+         R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "exitTime": 1, "except": []}]})",
+         "/transitions/0/except", "only to transitions from \"Any State\""},
+        {Kind::Controller,
+         R"({"states": [{"name": "A"}], "transitions": [{"from": "Any State", "to": "A", "exitTime": 1, "except": ["A", "Nope"]}]})",
+         "/transitions/0/except/1", "no state or group 'Nope'"},
+        {Kind::Controller, R"({"states": [{"name": "A"}], "groups": {"G": ["A", "X"]}})", "/groups/G/1",
+         "no state 'X'"},
+        {Kind::Controller, R"({"states": [{"name": "A"}], "groups": {"A": []}})", "/groups/A",
+         "already a state's or a group's"},
+        {Kind::Controller, R"({"states": [{"name": "A"}], "restPose": 1})", "/restPose", "true or false"},
+        {Kind::Controller, R"({"states": [{"name": "A"}], "clips": {"A": "ok"}})", "/clips", "names none"},
+        {Kind::Controller, R"({"base": "gone"})", "/base",
+         "no controller 'gone' (assets/anim/controllers/gone.json is missing)"},
+        {Kind::Controller, R"({"base": "base", "clips": {"C": "ok"}})", "/clips/C",
+         "no state 'C' to give a clip"},
+        {Kind::Controller, R"({"base": "base", "clips": {"A": "gone"}})", "/clips/A", "no clip 'gone'"},
+        {Kind::Controller, R"({"base": "base", "parameters": {"On": "bool"}})", "/parameters/On",
+         "already has parameter 'On'"},
+        {Kind::Controller, R"({"base": "base", "states": [{"name": "B"}]})", "/states/0/name",
+         "already used"},
+        {Kind::Controller, R"({"base": "base", "groups": {"G": ["B"]}})", "/groups/G",
+         "already a state's or a group's"},
     };
     for (const auto& c : cases) {
         const char* file = c.kind == Kind::Clip ? CLIP_FILE : CONTROLLER_FILE;
@@ -102,7 +134,7 @@ TEST(AnimationContentTest, ErrorsNameTheFileAndThePlace) {
             if (c.kind == Kind::Clip)
                 AnimationClip::Parse(c.text, file);
             else
-                AnimatorController::Parse(c.text, file, OnlyOk);
+                AnimatorController::Parse(c.text, file, OnlyOk, OnlyBase);
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const ContentError& e) {
             EXPECT_EQ(e.file(), file) << c.text;
@@ -126,6 +158,8 @@ TEST_F(AnimTest, TheLibraryNamesTheFileThatIsBad) {
         // A bad clip is reported in its own file, not in the controller that names it.
         {[] { AnimationLibrary::LoadController("broken-clip"); }, "assets/anim/clips/broken.json",
          "/tracks/0/keys/1/1"},
+        // Two controllers that stand on each other: named where the circle closes.
+        {[] { AnimationLibrary::LoadController("loop-a"); }, "assets/anim/controllers/loop-b.json", "/base"},
     };
     for (const auto& c : cases) {
         try {

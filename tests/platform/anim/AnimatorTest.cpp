@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "platform/anim/AnimTestSupport.h"
 #include "platform/log/Log.h"
@@ -131,6 +133,18 @@ TEST_F(AnimTest, ALongFrameFiresEachEventOncePerPassInOrder) {
     EXPECT_TRUE(h.animator->IsInState("Idle"));
 }
 
+TEST_F(AnimTest, EventsBoundAtTheirFirstFireReachReceiversAddedOrDisabledSince) {
+    World world;
+    Hero h = MakeHero(world);
+    h.animator->Play("Beat");  // Begin at 0, A at 0.25, B at 0.75
+    h.animator->Update(0.3f);
+    Recorder* late = h.root->AddComponent<Recorder>();
+    h.recorder->SetEnabled(false);
+    h.animator->Update(0.5f);
+    EXPECT_EQ(late->calls, Strings{"B"});
+    EXPECT_EQ(h.recorder->calls, (Strings{"Begin", "A"})) << "a disabled receiver takes no event";
+}
+
 TEST_F(AnimTest, AReceiverThatDeactivatesTheObjectStopsTheRemainingEvents) {
     World world;
     Hero h = MakeHero(world);
@@ -236,6 +250,148 @@ TEST_F(AnimTest, AnUnknownParameterIsAWarningLoggedOnce) {
     EXPECT_EQ(count("no parameter 'Nope'"), 1);
     EXPECT_EQ(count("'Moving' is a bool, not a float"), 1);
     EXPECT_FALSE(h.animator->GetBool("Moving"));
+}
+
+TEST_F(AnimTest, AResolvedParameterFollowsAChangeOfController) {
+    World world;
+    Hero h = MakeHero(world);
+    const AnimatorParameterId shoot("Shoot"), nope("Nope");
+    h.animator->Play("Idle");
+    h.animator->SetTrigger(shoot);
+    h.animator->Update(0.01f);
+    EXPECT_EQ(h.animator->GetCurrentStateName(), "Punch");
+    // A controller whose triggers sit in another order: the id resolves again instead of
+    // setting whatever parameter now holds its old index.
+    auto reordered = std::make_shared<AnimatorController>(*h.animator->controller());
+    const int at = reordered->FindParameter("Shoot"), die = reordered->FindParameter("Die");
+    ASSERT_GE(at, 0);
+    ASSERT_GE(die, 0);
+    std::swap(reordered->parameters[static_cast<size_t>(at)],
+              reordered->parameters[static_cast<size_t>(die)]);
+    h.animator->SetController(reordered);
+    h.animator->SetTrigger(shoot);
+    EXPECT_TRUE(h.animator->GetBool("Shoot"));
+    EXPECT_FALSE(h.animator->GetBool("Die"));
+    h.animator->ResetTrigger(shoot);
+    EXPECT_FALSE(h.animator->GetBool("Shoot"));
+    LogCapture log;
+    h.animator->SetBool(nope, true);
+    h.animator->SetBool(nope, true);
+    auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const LogEntry& e) { return e.text.find("no parameter 'Nope'") != std::string::npos; }),
+              1);
+}
+
+TEST_F(AnimTest, AnyStateTransitionsLeaveOutTheStatesAndGroupsTheyExcept) {
+    struct Case {
+        const char* from;
+        const char* trigger;
+        const char* expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"Appear", "Boom", "Appear", "a state excepted by name"},
+        {"Idle", "Boom", "Boom", "a state not excepted"},
+        {"Appear", "Hit", "Appear", "a state of an excepted group"},
+        {"Boom", "Hit", "Boom", "another state of that group"},
+        {"Fire", "Hit", "Hit", "outside the group"},
+        {"Hit", "Hit", "Hit", "an exclusion list still lets a transition restart its own state"},
+    };
+    for (const auto& c : cases) {
+        World world;
+        Hero h = MakeHero(world, AnimatorUpdateMode::Manual, "mob");
+        h.animator->SetBool("Fire", std::string(c.from) == "Fire");
+        h.animator->Play(c.from);
+        h.animator->Update(0.3f);
+        h.animator->SetTrigger(c.trigger);
+        h.animator->Update(0.01f);
+        EXPECT_EQ(h.animator->GetCurrentStateName(), c.expected) << c.what;
+        if (std::string(c.expected) == c.from && std::string(c.from) != "Hit") {
+            EXPECT_TRUE(h.animator->GetBool(c.trigger)) << c.what << ": not consumed";
+        }
+    }
+    World world;
+    Hero h = MakeHero(world, AnimatorUpdateMode::Manual, "mob");
+    h.animator->Play("Hit");
+    h.animator->Update(0.3f);
+    h.animator->SetTrigger("Hit");
+    h.animator->Update(0.01f);
+    EXPECT_LT(h.animator->normalizedTime(), 0.1f) << "restarted";
+}
+
+TEST_F(AnimTest, WithARestPoseWhatAStateDoesNotAnimateGoesBackToItsTemplateValue) {
+    World world;
+    Hero h = MakeHero(world, AnimatorUpdateMode::Manual, "mob");
+    // The appearance scales Body from 0; the rest values are those from before it.
+    Transform* body = h.body->transform();
+    ASSERT_EQ(body->localScale(), (Vec3{0, 0, 0}));
+    h.fx->SetActive(false);  // changed after the rest pose was read: not a rest value
+
+    h.animator->Play("Hit");  // colour, sprite, Fx active, Body position (0, 0, 5)
+    h.animator->Update(0.1f);
+    EXPECT_EQ(body->localPosition(), (Vec3{0, 0, 5}));
+    EXPECT_EQ(body->localScale(), (Vec3{1, 1, 1})) << "the appearance's scale is put back";
+    EXPECT_EQ(h.swatch->shown, "hero/punch0");
+
+    h.animator->Play("Fire");  // an empty state: everything back
+    EXPECT_EQ(body->localPosition(), (Vec3{0, 0, 0}));
+    EXPECT_EQ(h.swatch->color, Color::White());
+    EXPECT_EQ(h.swatch->shown, "hero/rest");
+    EXPECT_TRUE(h.fx->activeSelf()) << "active at the first entry";
+
+    // Idle moves x and y only: z alone returns.
+    h.animator->Play("Hit");
+    h.animator->Update(0.3f);
+    body->SetLocalPosition({4, 4, 5});
+    h.animator->Play("Idle");
+    EXPECT_EQ(body->localPosition(), (Vec3{0, 0, 0}));
+    h.animator->Update(0.25f);
+    EXPECT_NEAR(body->localPosition().y, 0.5f, 1e-5f);
+
+    // Without a rest pose a state leaves the last pose as it is.
+    World world2;
+    Hero g = MakeHero(world2);
+    g.animator->Play("Punch");
+    g.animator->Update(0.3f);
+    g.animator->Play("Dead");
+    EXPECT_EQ(g.body->transform()->localPosition(), (Vec3{1, 0, 5}));
+    EXPECT_EQ(g.swatch->shown, "hero/punch1");
+}
+
+TEST_F(AnimTest, AControllerOnABaseReplacesClipsByStateAndAddsItsOwn) {
+    auto base = AnimationLibrary::LoadController("mob");
+    auto kind = AnimationLibrary::LoadController("mob-kind");
+    EXPECT_EQ(kind->name, "mob-kind");
+    EXPECT_TRUE(kind->restPose) << "inherited";
+    EXPECT_EQ(kind->states[kind->FindState("Hit")].clip, base->states[base->FindState("Hit")].clip);
+    EXPECT_EQ(kind->states[kind->FindState("Fire")].clip, AnimationLibrary::LoadClip("fade"));
+    EXPECT_EQ(kind->states[kind->FindState("Idle")].clip, nullptr) << "null empties a state";
+    EXPECT_EQ(base->states[base->FindState("Fire")].clip, nullptr) << "the base is left as it was";
+    EXPECT_EQ(base->FindState("Shut"), -1);
+    EXPECT_EQ(base->FindParameter("Closed"), -1);
+
+    World world;
+    Hero h = MakeHero(world, AnimatorUpdateMode::Manual, "mob-kind");
+    h.animator->Update(1.f);
+    h.animator->Update(0.01f);
+    ASSERT_TRUE(h.animator->IsInState("Idle")) << "the base's transitions";
+    EXPECT_EQ(h.body->transform()->localScale(), (Vec3{1, 1, 1}));
+    h.animator->SetBool("Fire", true);
+    h.animator->Update(0.01f);
+    EXPECT_TRUE(h.animator->IsInState("Fire"));
+    h.animator->Update(0.5f);
+    EXPECT_NEAR(h.body->transform()->localScale().y, 2.f, 1e-4f) << "its own clip plays";
+    h.animator->SetBool("Closed", true);
+    h.animator->Update(0.01f);
+    EXPECT_TRUE(h.animator->IsInState("Shut")) << "its own state, reached through its own transition";
+    EXPECT_EQ(h.body->transform()->localScale(), (Vec3{1, 1, 1})) << "rest pose, from the base";
+    h.animator->SetTrigger("Boom");
+    h.animator->Update(0.01f);
+    EXPECT_TRUE(h.animator->IsInState("Boom")) << "the base's any-state transitions come first";
+    h.animator->Update(0.01f);
+    EXPECT_TRUE(h.animator->IsInState("Boom")) << "the base's group excepts it from Shut too";
 }
 
 }  // namespace

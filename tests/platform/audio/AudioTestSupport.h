@@ -1,8 +1,6 @@
 #pragma once
 // Scratch folders, tiny WAV files and bank files for the audio tests.
 
-#include <stdlib.h>
-
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -10,21 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace pepper::audio_test {
 
-/// A fresh folder of its own (mkdtemp), removed with everything in it.
-struct ScratchDir {
-    std::filesystem::path path;
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pepper-audio-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
+/// A fresh folder of its own, removed with everything in it.
+struct ScratchDir : TempDir {
+    ScratchDir() : TempDir("audio") {}
 };
 
 inline void PutLe(std::ofstream& out, uint32_t v, int bytes) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/Platform.h"
 #include "platform/core/Assets.h"
 #include "platform/core/ContentBuilder.h"
 #include "platform/core/Fields.h"
@@ -16,14 +17,16 @@ namespace {
 struct Gun : Component {
     static constexpr const char* TYPE_NAME = "Gun";
     static void Reflect(Fields<Gun>& f) {
-        f.Field("power", &Gun::power)
+        f.Field("power", &Gun::power, Range::NonNegative(100))
+            .Field("rounds", &Gun::rounds, Range::Count(50))
             .Field("label", &Gun::label)
             .Field("muzzle", &Gun::muzzle)
             .Field("self", &Gun::self)
-            .Field("bullet", &Gun::bullet)
+            .Field("bullet", &Gun::bullet, Required{})
             .Field("colors", &Gun::colors);
     }
     float power = 0;
+    int rounds = 0;
     std::string label;
     Ref<SceneObject> muzzle;
     Ref<Gun> self;
@@ -37,6 +40,7 @@ class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Register<Gun>();
+        RegisterPlatformComponents();
         saved_ = Assets::root();
         Assets::SetRoot(PEPPER_TEST_FIXTURES "/content");
     }
@@ -105,9 +109,12 @@ struct ErrorCase {
 };
 const ErrorCase kErrorCases[] = {
     {R"({"name": "x",)", "line 1, column 14", "malformed JSON"},
-    {R"({"name": "x", "components": [{"type": "Nope"}]})", "/components/0/type", "unknown component type 'Nope'"},
-    {R"({"name": "x", "components": [{"type": "Gun", "powr": 1}]})", "/components/0/powr", "unknown field 'powr' of Gun"},
-    {R"({"name": "x", "components": [{"type": "Gun", "power": "high"}]})", "/components/0/power", "expected a number"},
+    {R"({"name": "x", "components": [{"type": "Nope"}]})", "/components/0/type",
+     "unknown component type 'Nope'"},
+    {R"({"name": "x", "components": [{"type": "Gun", "powr": 1}]})", "/components/0/powr",
+     "unknown field 'powr' of Gun"},
+    {R"({"name": "x", "components": [{"type": "Gun", "power": "high"}]})", "/components/0/power",
+     "expected a number"},
     {R"({"components": [{"type": "Gun", "muzzle": {"ref": "Nowhere"}}]})", "/components/0/muzzle",
      "no object at path 'Nowhere'"},
     {R"({"name": "x", "colour": 1})", "/colour", "unknown key 'colour'"},
@@ -117,6 +124,40 @@ const ErrorCase kErrorCases[] = {
      "no template 'Prefabs/Nope' (assets/resources/Prefabs/Nope.json is missing)"},
     {R"({"components": [{"type": "Gun", "bullet": {"template": "Prefabs/Nope"}}]})", "/components/0/bullet",
      "no template 'Prefabs/Nope'"},
+    // Hostile numbers: each checked before it is converted or reaches the engine.
+    {R"({"name": "x", "transform": {"position": 1e999}})", "line 1, column 41", "number out of range: 1e999"},
+    {R"({"components": [{"type": "Gun", "power": 1e300}]})", "/components/0/power", "1e+300 is out of range"},
+    {R"({"components": [{"type": "Gun", "power": -1}]})", "/components/0/power",
+     "expected a number >= 0 and <= 100"},
+    {R"({"components": [{"type": "Gun", "rounds": 1e300}]})", "/components/0/rounds", "out of range"},
+    {R"({"components": [{"type": "Gun", "rounds": 4294967301}]})", "/components/0/rounds", "out of range"},
+    {R"({"components": [{"type": "Gun", "rounds": 2.5}]})", "/components/0/rounds",
+     "expected a whole number"},
+    {R"({"components": [{"type": "Gun", "colors": [[2, 0, 0]]}]})", "/components/0/colors/0/0",
+     "out of range"},
+    {R"({"transform": {"position": [1e39, 0]}})", "/transform/position/0", "out of range"},
+    {R"({"children": [{"transform": {"scale": [1, 0]}}]})", "/children/0/transform/scale/1", "not 0"},
+    {R"({"transform": {"rotation": 1e30}})", "/transform/rotation", "out of range"},
+    {R"({"components": [{"type": "BoxCollider2D", "size": [0, 1]}]})", "/components/0/size/0", "> 0"},
+    {R"({"components": [{"type": "BoxCollider2D", "size": [2, -1]}]})", "/components/0/size/1", "> 0"},
+    {R"({"components": [{"type": "CircleCollider2D", "radius": 1e30}]})", "/components/0/radius",
+     "out of range"},
+    {R"({"components": [{"type": "CircleCollider2D", "radius": 0}]})", "/components/0/radius", "> 0"},
+    {R"({"components": [{"type": "Rigidbody2D", "mass": 0}]})", "/components/0/mass", "> 0"},
+    {R"({"components": [{"type": "Rigidbody2D", "mass": -3}]})", "/components/0/mass", "> 0"},
+    {R"({"components": [{"type": "Rigidbody2D", "bodyType": 7}]})", "/components/0/bodyType", "out of range"},
+    {R"({"components": [{"type": "Camera", "orthographicSize": 0}]})", "/components/0/orthographicSize",
+     "> 0"},
+    {R"({"components": [{"type": "LineRenderer", "numCapVertices": 2147483647}]})",
+     "/components/0/numCapVertices", "out of range"},
+    {R"({"components": [{"type": "TrailRenderer", "numCapVertices": 1e7}]})", "/components/0/numCapVertices",
+     "out of range"},
+    {R"({"components": [{"type": "ParticleSystem", "maxParticles": 1e9}]})", "/components/0/maxParticles",
+     "out of range"},
+    {R"({"components": [{"type": "ParticleSystem", "bursts": [{"count": 1e8}]}]})",
+     "/components/0/bursts/0/count", "out of range"},
+    {R"({"components": [{"type": "Gun", "bullet": null}]})", "/components/0/bullet",
+     "this reference is required"},
 };
 
 TEST_F(ContentTest, ContentErrorsNameTheFileThePlaceAndTheProblem) {
@@ -132,6 +173,35 @@ TEST_F(ContentTest, ContentErrorsNameTheFileThePlaceAndTheProblem) {
             EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.what();
         }
     }
+}
+
+TEST_F(ContentTest, DeepNestingIsRefusedAtItsLimitWithoutExhaustingTheStack) {
+    // Far past the limit: a recursive reader would overflow the stack long before the end.
+    constexpr int LEVELS = 200000;
+    std::string text;
+    text.reserve(LEVELS * 16);
+    for (int i = 0; i < LEVELS; ++i) text += R"({"children": [)";
+    text += "{}";
+    for (int i = 0; i < LEVELS; ++i) text += "]}";
+    std::string place;
+    for (int i = 0; i <= ContentBuilder::MAX_DEPTH; ++i) place += "/children/0";
+
+    World world;
+    ContentBuilder builder(world, false, "assets/resources/Deep.json");
+    try {
+        builder.BuildTemplate(ContentBuilder::Parse(text, "assets/resources/Deep.json"));
+        ADD_FAILURE() << "a tree " << LEVELS << " levels deep was built";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.place(), place);
+        EXPECT_EQ(e.problem(), "objects nested deeper than 100 levels");
+    }
+    // At the limit it still builds.
+    std::string atLimit;
+    for (int i = 0; i < ContentBuilder::MAX_DEPTH; ++i) atLimit += R"({"children": [)";
+    atLimit += "{}";
+    for (int i = 0; i < ContentBuilder::MAX_DEPTH; ++i) atLimit += "]}";
+    ContentBuilder ok(world, false, "assets/resources/Deep.json");
+    EXPECT_NE(ok.BuildTemplate(ContentBuilder::Parse(atLimit, "assets/resources/Deep.json")), nullptr);
 }
 
 TEST_F(ContentTest, MissingFilesAndSelfContainingTemplatesAreErrors) {

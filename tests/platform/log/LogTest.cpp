@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "support/TempDir.h"
 
 namespace pepper {
 namespace {
@@ -18,19 +18,6 @@ std::string ReadFile(const std::filesystem::path& path) {
     text << in.rdbuf();
     return text.str();
 }
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        path = std::filesystem::temp_directory_path() /
-               ("pepper-log-" + std::to_string(getpid()) + "-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 TEST(LogCaptureTest, RecordsLevelAndTextWhileAlive) {
     Log::Info("before any capture");

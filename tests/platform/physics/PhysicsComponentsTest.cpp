@@ -10,6 +10,7 @@
 #include "platform/core/Layers.h"
 #include "platform/physics/PhysicsMaterial2D.h"
 #include "platform/physics/PhysicsTestWorld.h"
+#include "support/TempDir.h"
 
 namespace pepper::test {
 namespace {
@@ -58,7 +59,8 @@ TEST_F(PhysicsContentTest, ProjectSettingsNameTheLayersAndSetTheMatrixAndGravity
 }
 
 TEST_F(PhysicsContentTest, BadSettingsNameTheFileAndPlace) {
-    auto dir = std::filesystem::temp_directory_path() / "pepper-physics-settings";
+    TempDir scratch("physics");
+    const auto& dir = scratch.path;
     std::filesystem::create_directories(dir / "project");
     std::filesystem::copy_file(savedRoot_ / "project" / "layers.json", dir / "project" / "layers.json",
                                std::filesystem::copy_options::overwrite_existing);
@@ -80,7 +82,6 @@ TEST_F(PhysicsContentTest, BadSettingsNameTheFileAndPlace) {
             EXPECT_EQ(e.place(), c.place);
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PhysicsContentTest, TemplatesSetBodyAndColliderFieldsAndShareMaterials) {

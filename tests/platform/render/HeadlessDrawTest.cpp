@@ -12,6 +12,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Png.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/TempDir.h"
 
 namespace pepper {
 namespace {
@@ -288,7 +289,8 @@ TEST(HeadlessDrawTest, SavedPngReadsBackPixelForPixel) {
     auto device = SdlRenderDevice::CreateHeadless(4, 2);
     const std::vector<uint32_t> px = {0xff0000ffu, 0x00ff00ffu, 0x0000ffffu, 0xffffffffu,
                                       0x102030ffu, 0x808080ffu, 0xffff00ffu, 0x000000ffu};
-    const auto file = std::filesystem::temp_directory_path() / "pepper_render_test" / "round.png";
+    TempDir dir("render");
+    const auto file = dir / "round.png";
     ASSERT_TRUE(SavePng(px, 4, 2, file.string()));
     ASSERT_EQ(ReadPngSize(file.string()), std::make_pair(4, 2));
     auto tex = device->LoadTexture(file.string());
@@ -317,10 +319,10 @@ TEST(HeadlessDrawTest, HeadlessDisplayHasItsSizeNoInputAndWritesScreenshots) {
     EXPECT_EQ(frame.keysDown, std::vector<Key>{Key::Space}) << "a headless display adds nothing";
     display->device().Clear(GREEN);
     display->EndFrame();
-    const auto file = std::filesystem::temp_directory_path() / "pepper_render_test" / "shot.png";
+    TempDir dir("render");
+    const auto file = dir / "shot.png";
     ASSERT_TRUE(display->WritePng(file.string()));
     EXPECT_EQ(ReadPngSize(file.string()), std::make_pair(64, 32));
-    std::filesystem::remove_all(file.parent_path());
     Screen::Set(1280, 720);
 }
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/store/StoreTestSupport.h"
+#include "support/TempDir.h"
 
 namespace pepper {
 namespace {

@@ -9,7 +9,7 @@
 #include <limits>
 #include <memory>
 
-#include "platform/store/StoreTestSupport.h"
+#include "support/TempDir.h"
 
 namespace pepper {
 namespace {

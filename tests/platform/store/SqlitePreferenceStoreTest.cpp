@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +18,7 @@
 #include <sstream>
 
 #include "platform/log/Log.h"
-#include "platform/store/StoreTestSupport.h"
+#include "support/TempDir.h"
 
 namespace pepper {
 namespace {
@@ -87,6 +89,103 @@ TEST_F(SqlitePreferenceStoreTest, DeleteAllAndLaterWritesPersistTogether) {
 TEST_F(SqlitePreferenceStoreTest, ClosingSavesPendingChanges) {
     { SqlitePreferenceStore(file).SetString("unsaved", "kept"); }
     EXPECT_EQ(SqlitePreferenceStore(file).GetString("unsaved"), "kept");
+}
+
+// A small disk of its own for a child process: a tmpfs in a private mount namespace (entered as
+// root, or through a user namespace). False where the machine allows neither.
+bool MountSmallDisk(const fs::path& at, const char* size) {
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWNS) != 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    return mount("tmpfs", at.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+}
+
+// Runs `body` in a child on a small disk mounted at `dir`; its failures come back as text.
+// Returns false (and skips) where no disk can be mounted.
+template <class F>
+bool OnSmallDisk(const fs::path& dir, const char* size, F&& body, std::string& failures) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (!MountSmallDisk(dir, size)) _exit(77);
+        std::string found;
+        body([&](bool ok, const std::string& what) {
+            if (!ok) found += what + "\n";
+        });
+        if (write(fds[1], found.data(), found.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) failures.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return false;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failures += "the child did not finish\n";
+    return true;
+}
+
+TEST_F(SqlitePreferenceStoreTest, AFullDiskIsSurvivedOnceSpaceReturnsAndAReadOnlyDiskIsReadAndLogged) {
+    std::string failures;
+    const bool ran = OnSmallDisk(
+        dir.path, "256k",
+        [&](auto check) {
+            {
+                LogCapture capture;
+                SqlitePreferenceStore store(file);
+                store.SetInt("keep", 1);
+                store.Save();
+                check(capture.Lines().empty(), "the first save failed");
+                // More than the disk holds: the log fills it and the save fails.
+                store.SetString("big", std::string(400 * 1024, 'x'));
+                store.Save();
+                check(capture.Contains(LogLevel::Error, "Could not save preferences"),
+                      "the full disk was not logged");
+                check(store.GetString("big").size() == 400 * 1024,
+                      "the failed change was dropped from memory");
+                // Space returns (the large value goes): the next save must succeed.
+                capture.Clear();
+                store.SetString("big", "small");
+                store.SetInt("after", 2);
+                store.Save();
+                check(capture.Lines().empty(),
+                      "the save after the full disk failed: " +
+                          (capture.Lines().empty() ? "" : capture.Lines().front().text));
+                check(fs::file_size(file.string() + "-wal") <= 64 * 1024, "the log still holds the space");
+            }
+            {
+                SqlitePreferenceStore reopened(file);
+                check(reopened.GetInt("keep") == 1 && reopened.GetInt("after") == 2,
+                      "a saved value was lost");
+                check(reopened.GetString("big") == "small", "the last save did not persist");
+            }
+            // A read-only disk: the values are read, nothing is moved aside, changes are refused with a log.
+            check(mount(nullptr, dir.path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0,
+                  "no remount");
+            LogCapture capture;
+            SqlitePreferenceStore readOnly(file);
+            check(capture.Contains(LogLevel::Error, "read-only"), "the read-only store was not logged");
+            check(!readOnly.IsPersistent(), "a read-only store claims to keep changes");
+            check(readOnly.GetInt("after") == 2, "the read-only store's values were not read");
+            readOnly.SetInt("after", 3);
+            readOnly.Save();
+            check(readOnly.GetInt("after") == 3, "the change is not kept in memory");
+            check(MovedAside(dir.path).empty(), "a read-only store was moved aside");
+        },
+        failures);
+    if (!ran) GTEST_SKIP() << "no small disk can be mounted here (needs root or user namespaces)";
+    EXPECT_EQ(failures, "");
 }
 
 // Each makes the file at `file` unusable as a preference database in its own way.
@@ -181,8 +280,9 @@ TEST_F(SqlitePreferenceStoreTest, UnopenablePlaceKeepsValuesInMemoryOnly) {
     _exit(0);
 }
 
-// Reads the values the writer reported until `deadline` (or the end of the pipe); returns the last.
-int ReadReports(int fd, int last, std::chrono::steady_clock::time_point deadline) {
+// Reads the values the writer reported until `deadline` (or the end of the pipe, or with
+// `firstOnly` the first report); returns the last.
+int ReadReports(int fd, int last, std::chrono::steady_clock::time_point deadline, bool firstOnly = false) {
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -195,6 +295,7 @@ int ReadReports(int fd, int last, std::chrono::steady_clock::time_point deadline
         if (n != sizeof value)
             return last;  // end of pipe (a partial report cannot happen: writes are atomic)
         last = value;
+        if (firstOnly) return last;
     }
 }
 
@@ -219,6 +320,11 @@ TEST_F(SqlitePreferenceStoreTest, KilledWriterNeverLosesASavedValue) {
         close(fds[1]);
         int reported = ReadReports(
             fds[0], 0, std::chrono::steady_clock::now() + std::chrono::milliseconds(lifetimeMs(rng)));
+        // On a loaded machine a writer may never reach a save in its lifetime; the last one waits
+        // for its first, so the run always checks a kill after saves too.
+        if (round == ROUNDS - 1 && reported == 0)
+            reported =
+                ReadReports(fds[0], 0, std::chrono::steady_clock::now() + std::chrono::seconds(60), true);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -229,10 +335,16 @@ TEST_F(SqlitePreferenceStoreTest, KilledWriterNeverLosesASavedValue) {
         SqlitePreferenceStore store(file);
         ASSERT_TRUE(store.IsPersistent());
         EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front().text;
+        // A writer killed before its first save leaves an empty store, which is valid; a record
+        // with one of its two keys, or two that disagree, is not.
         const int value = store.GetInt("counter");
         EXPECT_GE(value, reported);
         EXPECT_GE(value, stored);
-        EXPECT_EQ(store.GetString("counter.text"), std::to_string(value)) << "one Save() is one transaction";
+        EXPECT_EQ(store.HasKey("counter"), store.HasKey("counter.text")) << "one Save() is one transaction";
+        if (store.HasKey("counter")) {
+            EXPECT_EQ(store.GetString("counter.text"), std::to_string(value))
+                << "one Save() is one transaction";
+        }
         stored = value;
     }
     EXPECT_GT(stored, 0) << "the writer never got to save";

@@ -1,0 +1,21 @@
+#include "enemies/Bananaballon.h"
+
+#include "enemies/EnemyFields.h"
+#include "enemies/FirePreviews.h"
+
+namespace pepper {
+
+void Bananaballon::Reflect(Fields<Bananaballon>& f) {
+    ReflectTargetingMob(f);
+}
+
+std::unique_ptr<FirePreview> Bananaballon::preview() const {
+    return std::make_unique<StaticFirePreview>(0.5f);
+}
+
+void Bananaballon::Awake() {
+    TargetingMob::Awake();
+    cooldownTimer = fireCooldown * FIRST_DROP_FACTOR;
+}
+
+}  // namespace pepper
