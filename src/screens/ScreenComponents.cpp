@@ -2,6 +2,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
+#include "screens/Credits.h"
 #include "screens/Gift.h"
 #include "screens/Home.h"
 #include "screens/IPhoneX.h"
@@ -18,7 +19,9 @@
 #include "screens/ScrollRectSnap.h"
 #include "screens/SettingsPanel.h"
 #include "screens/SingleLoadingScreen.h"
+#include "screens/SocialButton.h"
 #include "screens/SoundButton.h"
+#include "screens/TextAlign.h"
 #include "screens/Victory.h"
 
 namespace pepper {
@@ -35,6 +38,9 @@ void RegisterScreenComponents() {
     Register<ScrollRectSnap>();
     Register<SettingsPanel>();
     Register<SoundButton>();
+    Register<Credits>();
+    Register<SocialButton>();
+    Register<TextAlign>();
     Register<Gift>();
     Register<Medal>();
     Register<NewReward>();

@@ -1,4 +1,5 @@
 list(APPEND GAME_SOURCES
+  ${HERE}/Credits.cpp
   ${HERE}/Gift.cpp
   ${HERE}/Home.cpp
   ${HERE}/IPhoneX.cpp
@@ -16,6 +17,8 @@ list(APPEND GAME_SOURCES
   ${HERE}/ScrollRectSnap.cpp
   ${HERE}/SettingsPanel.cpp
   ${HERE}/SingleLoadingScreen.cpp
+  ${HERE}/SocialButton.cpp
   ${HERE}/SoundButton.cpp
+  ${HERE}/TextAlign.cpp
   ${HERE}/Victory.cpp
 )

@@ -374,5 +374,40 @@ flash = node("RetryFlash", fill(), [image(None, "#ffffff"), {"type": "CanvasGrou
 screens = canvas("Screens", 20, [pause, victory, reward, flash])
 write("resources/Prefabs/Screens.json", screens)
 
+
+# [SECTION] Credits
+TEAM = ("<b>Made by the PepperSnap team</b>\n"
+        "Design, code, art, sounds, music and\nlevels were all made here for this game.\n\n"
+        "<b>Fonts</b>\n"
+        "Cherry Bomb: SIL Open Font License 1.1\n"
+        "Open Sans: Apache License 2.0\n\n"
+        "<b>Music</b>\n"
+        "Played from our own notes by FluidSynth\n(LGPL 2.1 or later) with the TimGM6mb\nsound font (GPL 2)")
+LIBRARIES = ("<b>Built with</b>\n"
+             "SDL2, SDL2_image, SDL2_ttf: zlib License\n"
+             "FreeType (in SDL2_ttf): FreeType License\n"
+             "Box2D: MIT License\n"
+             "OpenAL Soft: LGPL 2 or later\n"
+             "libsndfile: LGPL 2.1 or later\n"
+             "SQLite: public domain\n"
+             "spdlog and {fmt}: MIT License\n"
+             "Dear ImGui: MIT License\n"
+             "JSON for Modern C++: MIT License\n"
+             "libcurl: curl License\n"
+             "zlib: zlib License")
+credits = canvas("Canvas", 0, [
+    node("Backdrop", fill(), [image("map/background2")]),
+    node("Hills", {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [0, 300]},
+         [image("ui/hills", "#ffb43a")]),
+    panel("Window", (0, -40), (1560, 780), CREAM, children=[
+        node("Title", rect((0, 0), (640, 130), (0.5, 1)), [image("ui/button", RED, sliced=True), shadow()],
+             [label("Credits", 80)]),
+        node("Team", rect((-380, -30), (700, 600)), [text(TEAM, 36, PLUM, font="body", align="MiddleCenter")]),
+        node("Libraries", rect((380, -30), (700, 600)), [text(LIBRARIES, 36, PLUM, font="body", align="MiddleCenter")]),
+    ]),
+    button("HomeButton", "Home", (160, -90), (260, 120), color=BLUE, anchor=(0, 1), size_text=56),
+], [{"type": "Credits", "homeButton": {"ref": "Canvas/HomeButton"}}])
+write("scenes/Credits.json", {"objects": shell() + [credits]})
+
 if __name__ == "__main__":
     print("screens written")
