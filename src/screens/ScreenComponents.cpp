@@ -21,6 +21,7 @@
 #include "screens/SingleLoadingScreen.h"
 #include "screens/SocialButton.h"
 #include "screens/SoundButton.h"
+#include "screens/StartAnimation.h"
 #include "screens/TextAlign.h"
 #include "screens/Victory.h"
 
@@ -38,6 +39,7 @@ void RegisterScreenComponents() {
     Register<ScrollRectSnap>();
     Register<SettingsPanel>();
     Register<SoundButton>();
+    Register<StartAnimation>();
     Register<Credits>();
     Register<SocialButton>();
     Register<TextAlign>();

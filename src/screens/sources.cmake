@@ -19,6 +19,7 @@ list(APPEND GAME_SOURCES
   ${HERE}/SingleLoadingScreen.cpp
   ${HERE}/SocialButton.cpp
   ${HERE}/SoundButton.cpp
+  ${HERE}/StartAnimation.cpp
   ${HERE}/TextAlign.cpp
   ${HERE}/Victory.cpp
 )

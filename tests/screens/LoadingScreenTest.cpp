@@ -6,8 +6,12 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "play/GameState.h"
+#include "screens/ScreenTestSupport.h"
 #include "screens/SingleLoadingScreen.h"
+#include "screens/StartAnimation.h"
 #include "support/GameTestWorld.h"
 
 namespace pepper {
@@ -67,6 +71,25 @@ TEST_F(LoadingScreenTest, MenuLoadsPickEitherMenuCurtainAndLevelsTheirOwn) {
     ASSERT_TRUE(LoadingScreen::Load("level2"));
     env.Step();
     EXPECT_TRUE(l->levelLoadingScreen->gameObject()->activeSelf());
+}
+
+TEST(StartAnimationTest, TheBannerLetsTheWaveStartThenGoesExceptInTheTutorial) {
+    for (bool tutorial : {false, true}) {
+        test::ScreenTestWorld w;
+        w.env.world.scenes().LoadNow("level2");
+        w.env.Step(2);
+        StartAnimation* intro = StartAnimation::instance;
+        ASSERT_NE(intro, nullptr);
+        GameState::instance()->tuto = tutorial;
+        RoutineHandle run = intro->StartRoutine(intro->RunAnimation());
+        EXPECT_EQ(intro->levelText->text, "Level 1 - 2");
+        ASSERT_TRUE(w.StepUntil([&] { return !run.IsRunning(); }, 120));
+        EXPECT_TRUE(intro->banner->gameObject()->activeSelf())
+            << "the wave starts while the banner is still on screen";
+        w.env.Step(120);
+        EXPECT_EQ(StartAnimation::instance != nullptr, tutorial)
+            << (tutorial ? "kept for the replay" : "gone after its one use");
+    }
 }
 
 }  // namespace

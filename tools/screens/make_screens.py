@@ -371,7 +371,12 @@ reward = node("NewReward", fill(), [{
 flash = node("RetryFlash", fill(), [image(None, "#ffffff"), {"type": "CanvasGroup", "blocksRaycasts": False},
                                     {"type": "Retry", "duration": 0.35}])
 
-screens = canvas("Screens", 20, [pause, victory, reward, flash])
+intro = node("Intro", fill(), [{"type": "StartAnimation", "levelText": {"ref": "Intro/Banner/Label"},
+                                "banner": {"ref": "Intro/Banner"}, "shakeSmooth": True}], [
+    node("Banner", rect((0, 120), (900, 170)), [image("ui/button", YELLOW, sliced=True), shadow(12)],
+         [label("Level 1 - 1", 96, color="#ffffff", name="Label")])])
+
+screens = canvas("Screens", 20, [intro, pause, victory, reward, flash])
 write("resources/Prefabs/Screens.json", screens)
 
 
