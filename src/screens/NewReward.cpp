@@ -22,12 +22,12 @@ namespace {
 constexpr float REVEAL_GUARD = 0.5f;
 constexpr float CLOSE_SECONDS = 0.2f;
 
-/// The character a world unlock brings, from its picture's code ("gn" world 2, "rs" world 3).
+/// The character a world unlock brings, from its picture's code ("gn", "rs", then "all").
 int CharacterFor(const std::string& path) {
     if (path.find("all") != std::string::npos) return 3;
-    if (path.find("rs") != std::string::npos) return 3;
-    if (path.find("gn") != std::string::npos) return 2;
-    return 1;
+    if (path.find("rs") != std::string::npos) return 2;
+    if (path.find("gn") != std::string::npos) return 1;
+    return 0;
 }
 }  // namespace
 

@@ -21,8 +21,10 @@
 #include "screens/LevelButton.h"
 #include "screens/Levels.h"
 #include "screens/LoadingScreen.h"
+#include "screens/NewReward.h"
 #include "screens/Pause.h"
 #include "screens/ScreenTestSupport.h"
+#include "screens/SettingsPanel.h"
 #include "screens/Victory.h"
 
 namespace pepper {
@@ -89,7 +91,16 @@ TEST_P(MenuFlowTest, HomeLevelsLevelVictoryNextPauseLevelsHome) {
     w.env.world.scenes().LoadNow("Main");
     w.env.Step(5);
     Shot("1-main");
-    Tap(w.env.world.FindObjectOfType<Home>()->levelButton.get());
+    Home* home = w.env.world.FindObjectOfType<Home>();
+    Tap(home->settingsButton.get());
+    ASSERT_TRUE(home->settings->isOpen());
+    Shot("1-settings");
+    Tap(home->settings->shakeButton.get());
+    EXPECT_FALSE(SettingsPanel::ScreenShakeOn());
+    Tap(home->settings->shakeButton.get());
+    Tap(home->settings->closeButton.get());
+    EXPECT_FALSE(home->settings->isOpen());
+    Tap(home->levelButton.get());
     ASSERT_TRUE(ArriveIn("LevelSelect"));
     Shot("2-levelselect");
 
@@ -102,6 +113,18 @@ TEST_P(MenuFlowTest, HomeLevelsLevelVictoryNextPauseLevelsHome) {
     ASSERT_TRUE(ArriveIn("level2"));
     Shot("3-level2");
     EXPECT_EQ(Report()["screen"], nullptr);
+
+    NewReward* reward = NewReward::instance;
+    RoutineHandle reveal = reward->StartRoutine(reward->Display("Illustrations/gn_lastKeke1", true));
+    w.env.Step(5);
+    Shot("3-gift");
+    hands.Tap({W * 0.5f, H * 0.5f});
+    w.env.Step(10);
+    Shot("3-reward");
+    EXPECT_EQ(Report()["screen"], "reward");
+    w.env.Step(40);
+    hands.Tap({W * 0.5f, H * 0.5f});
+    ASSERT_TRUE(w.StepUntil([&] { return !reveal.IsRunning(); }, 120));
 
     // The run's level-complete routine saves the result and fills the panel; here it is done by
     // hand: a first win of level 2 with its score medal.

@@ -8,6 +8,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "play/GameState.h"
 #include "screens/LoadingScreen.h"
@@ -145,6 +146,36 @@ TEST(VictoryButtonsTest, ANextAskedDuringTheCountUpArrivesOnceAndRetryHidesThePa
     ASSERT_TRUE(w.StepUntil([] { return !LoadingScreen::loading(); }));
     EXPECT_EQ(w.env.world.scenes().activeSceneName(), "level3");
     EXPECT_EQ(LoadingScreen::instance()->loadsDone, 1);
+}
+
+TEST(VictoryButtonsTest, TheEndlessFormCountsTheWaveAndOffersRetryAndLevelsOnly) {
+    struct Case {
+        int score, wave, highscore, highestWave;
+        bool first;
+        const char* highscoreShown;
+        const char* highestWaveShown;
+    };
+    for (const Case c : {Case{0, 3, 0, 0, true, nullptr, nullptr},
+                         Case{4200, 7, 3000, 9, false, "Highscore : 4200", "Highest Wave : 9"},
+                         Case{100, 12, 3000, 9, false, "Highscore : 3000", "Highest Wave : 12"}}) {
+        test::ScreenTestWorld w;
+        w.env.world.scenes().LoadNow("level2");
+        w.env.Step(2);
+        Victory* v = Victory::instance;
+        const Vec2 retryAt = v->retryPosition;
+        v->InitInfinite(c.score, c.wave, c.highscore, c.highestWave, c.first);
+        EXPECT_EQ(v->timeOrWaveTitleText->text, "Wave :");
+        EXPECT_FALSE(v->nextButton->gameObject()->activeSelf());
+        EXPECT_EQ(v->levelsButton->gameObject()->GetComponent<RectTransform>()->anchoredPosition(), retryAt);
+        ASSERT_TRUE(w.StepUntil([&] { return v->displayDone; }, 300));
+        EXPECT_EQ(v->scoreText->text, std::to_string(c.score));
+        EXPECT_EQ(v->timeOrWaveText->text, std::to_string(c.wave));
+        EXPECT_EQ(v->highscoreInfiniteText->gameObject()->activeSelf(), !c.first);
+        if (!c.first) {
+            EXPECT_EQ(v->highscoreInfiniteText->text, c.highscoreShown);
+            EXPECT_EQ(v->highestWaveText->text, c.highestWaveShown);
+        }
+    }
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ def settings_panel(root):
         b["children"] = [label("", 46, name="Label")]
         rows.append(b)
     sounds = fix_sound_buttons(sound_buttons((-110, 215), (110, 215), (0.5, 0.5)))
-    window = panel("Window", (0, 0), (900, 860), CREAM, children=[
+    window = panel("Window", (0, -10), (900, 820), CREAM, children=[
         node("Title", rect((0, 0), (640, 130), (0.5, 1)), [image("ui/button", RED, sliced=True), shadow()],
              [label("Settings", 76)]),
         *sounds,
@@ -360,7 +360,7 @@ reward = node("NewReward", fill(), [{
     "type": "NewReward", "gift": {"ref": R + "Gift"}, "ps": {"ref": R + "Picture"}, "text": {"ref": R + "Caption"},
     "flash": {"ref": R + "Burst"}, "overlay": {"ref": "NewReward/Overlay"}, "psHolder": {"ref": R + "Holder"}}], [
     node("Overlay", fill(), [image(None, "#2b1b30e6", raycast=True)], [
-        node("Burst", rect((0, 60), (760, 760)), [image("ui/burst")]),
+        node("Burst", rect((0, 90), (640, 640)), [image("ui/burst")]),
         node("Gift", rect((0, 60), (300, 300)), [image("ui/gift", "#ff9fbe"), {"type": "Gift", "height": 40}]),
         node("Picture", rect((0, 60), (400, 400)), [image("ui/medal")]),
         node("Holder", rect((0, 60), (420, 420)), []),
