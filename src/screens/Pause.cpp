@@ -184,11 +184,7 @@ void Pause::Update() {
     const bool canPause = pauseButton && pauseButton->gameObject()->activeSelf() &&
                           !LoadingScreen::loading() && !(Victory::instance && Victory::instance->isShown());
     if (lostFocus) {
-        // A finger or button held when the window went away would otherwise stay held forever.
-        InputFrame& in = Input::mutableCurrent();
-        in.pointerHeld = false;
-        in.keysHeld.clear();
-        in.touchCount = 0;
+        // The input layer lifts whatever was held when the window went away.
         if (canPause && !visualPause) Toggle();
         return;
     }

@@ -77,7 +77,7 @@ Key ToKey(SDL_Keycode k) {
 
 /// Gathers a window's events into one frame of input; held state carries over between frames.
 class EventInput final : public InputSource {
-  public:
+public:
     void StartFrame() {
         pending_.pointerDown = pending_.pointerUp = false;
         pending_.keysDown.clear();
@@ -144,6 +144,12 @@ class EventInput final : public InputSource {
                     // Releases the window will not see must not leave keys stuck down.
                     for (Key k : pending_.keysHeld) pending_.keysUp.push_back(k);
                     pending_.keysHeld.clear();
+                    // Likewise a button or fingers held when the window went away: the game sees
+                    // them lifted, so a tongue is never left pulling on its own.
+                    if (pending_.pointerHeld) pending_.pointerUp = true;
+                    pending_.pointerHeld = false;
+                    fingers_.clear();
+                    pending_.touchCount = 0;
                 }
                 break;
             case SDL_QUIT:
@@ -155,14 +161,14 @@ class EventInput final : public InputSource {
     }
     void Poll(long long, const InputFrame&, InputFrame& frame) override { frame = pending_; }
 
-  private:
+private:
     InputFrame pending_;
     std::vector<SDL_FingerID> fingers_;
 };
 
 /// A headless display's input: nothing happens.
 class NoInput final : public InputSource {
-  public:
+public:
     void Poll(long long, const InputFrame&, InputFrame&) override {}
 };
 
@@ -224,8 +230,8 @@ std::unique_ptr<Display> Display::CreateWindowed(const std::string& title, int w
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
         !(requested && SDL_strcmp(requested, driver) == 0))
-        return fail("no display is available (no X11 or Wayland session; video driver '" + std::string(driver) +
-                    "')");
+        return fail("no display is available (no X11 or Wayland session; video driver '" +
+                    std::string(driver) + "')");
     d->impl_->window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
                          std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
