@@ -77,7 +77,7 @@ Key ToKey(SDL_Keycode k) {
 
 /// Gathers a window's events into one frame of input; held state carries over between frames.
 class EventInput final : public InputSource {
-public:
+  public:
     void StartFrame() {
         pending_.pointerDown = pending_.pointerUp = false;
         pending_.keysDown.clear();
@@ -161,14 +161,14 @@ public:
     }
     void Poll(long long, const InputFrame&, InputFrame& frame) override { frame = pending_; }
 
-private:
+  private:
     InputFrame pending_;
     std::vector<SDL_FingerID> fingers_;
 };
 
 /// A headless display's input: nothing happens.
 class NoInput final : public InputSource {
-public:
+  public:
     void Poll(long long, const InputFrame&, InputFrame&) override {}
 };
 
@@ -230,8 +230,8 @@ std::unique_ptr<Display> Display::CreateWindowed(const std::string& title, int w
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
         !(requested && SDL_strcmp(requested, driver) == 0))
-        return fail("no display is available (no X11 or Wayland session; video driver '" +
-                    std::string(driver) + "')");
+        return fail("no display is available (no X11 or Wayland session; video driver '" + std::string(driver) +
+                    "')");
     d->impl_->window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
                          std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
