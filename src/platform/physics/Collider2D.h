@@ -8,6 +8,7 @@
 // collider removed while touching sends the exits of its contacts to both sides.
 // A trigger (`isTrigger`) reports enter / stay / exit and does not push anything.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,7 +46,7 @@ struct ColliderShape {
 };
 
 class Collider2D : public Component {
-  public:
+public:
     ~Collider2D() override;
 
     bool isTrigger() const { return isTrigger_; }
@@ -75,11 +76,11 @@ class Collider2D : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  protected:
+protected:
     /// A shape field changed: the world rebuilds the collider.
     void ShapeChanged();
 
-  private:
+private:
     friend class PhysicsWorld;
 
     bool isTrigger_ = false;
@@ -92,6 +93,7 @@ class Collider2D : public Component {
     int index_ = -1;                   // in the world's list of colliders
     unsigned serial_ = 0;              // registration order: a stable key for contact pairs
     unsigned stamp_ = 0;               // transform change stamp at the last sync
+    uint64_t parentKey_ = 0;           // the ancestors' transforms and stamps at the last sync
     Rigidbody2D* attached_ = nullptr;  // the body it belongs to (null: static)
     b2Body* ownBody_ = nullptr;        // static body of a collider without Rigidbody2D
     std::vector<b2Fixture*> fixtures_;

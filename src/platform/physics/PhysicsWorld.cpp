@@ -113,6 +113,16 @@ bool FrameInBody(const Transform& collider, const Transform& body, ShapeFrame& o
     return true;
 }
 
+/// Changes with any move, turn, scale or re-parenting of an ancestor of `t` (the transforms up
+/// the chain and their change stamps); 0 for a root. A parented object whose key and own stamp
+/// are unchanged has kept its world pose and scale.
+uint64_t ParentKey(const Transform* t) {
+    uint64_t key = 0;
+    for (const Transform* p = t->parent(); p; p = p->parent())
+        key = (key ^ reinterpret_cast<uintptr_t>(p)) * 0x9E3779B97F4A7C15ull + p->changeStamp() + 1;
+    return key;
+}
+
 int Depth(const Transform* t) {
     int d = 0;
     for (t = t->parent(); t; t = t->parent()) ++d;
@@ -751,7 +761,9 @@ void PhysicsWorld::SyncTransforms() {
             if (!rb.simulated_) continue;
             Transform* t = rb.tf_;
             const bool touched = t->changeStamp() != rb.stamp_;
-            if (!touched && !t->parent()) continue;  // a root transform moves only when touched
+            // A transform moves only when it or an ancestor is touched.
+            if (!touched && (!t->parent() || ParentKey(t) == rb.parentKey_)) continue;
+            rb.parentKey_ = ParentKey(t);
             if (touched) {
                 rb.stamp_ = t->changeStamp();
                 int d = Depth(t);
@@ -768,7 +780,14 @@ void PhysicsWorld::SyncTransforms() {
         for (size_t i = 0; i < colliders_.size(); ++i) {
             Collider2D& c = *colliders_[i];
             Transform* t = c.tf_;
+            // Only the last write-back of the body on this very object moved it since: its
+            // fixtures moved with the body and nothing needs doing.
+            if (const Rigidbody2D* rb = c.attached_;
+                rb && rb->tf_ == t && c.stamp_ == rb->writeFrom_ && t->changeStamp() == rb->writeTo_)
+                c.stamp_ = t->changeStamp();
             const bool touched = t->changeStamp() != c.stamp_;
+            const bool parentMoved = t->parent() && ParentKey(t) != c.parentKey_;
+            if (parentMoved) c.parentKey_ = ParentKey(t);
             if (touched) {
                 c.stamp_ = t->changeStamp();
                 if (Impl::FindAttached(c) != c.attached_) {
@@ -784,8 +803,9 @@ void PhysicsWorld::SyncTransforms() {
                     f->GetBody()->SetAwake(true);
                 }
             }
-            // Pose and shape of a root object on its own body change only when it is touched.
-            if (!touched && !t->parent() && impl_->BodyTransform(c) == t) continue;
+            // Pose and shape of an object on its own body change only when it or an ancestor is
+            // touched.
+            if (!touched && !parentMoved && impl_->BodyTransform(c) == t) continue;
             if (c.ownBody_) {
                 Vec3 p = t->position();
                 Quat q = t->rotation();
@@ -831,13 +851,15 @@ void PhysicsWorld::FixedStep(float dt) {
         Vec2 pos = FromB2(p);
         if (pos == rb->bodyPos_ && a == rb->bodyAngle_) continue;
         Transform* t = rb->tf_;
+        rb->writeFrom_ = t->changeStamp();
         if (pos != rb->bodyPos_) t->SetPosition({pos.x, pos.y, t->position().z});
         if (a != rb->bodyAngle_) t->SetRotation(Quat::EulerZ(a * RAD2DEG));
         rb->bodyPos_ = pos;
         rb->bodyAngle_ = a;
         rb->writtenPos_ = t->position().xy();
         rb->writtenRot_ = t->rotation();
-        rb->stamp_ = t->changeStamp();
+        rb->stamp_ = rb->writeTo_ = t->changeStamp();
+        rb->parentKey_ = ParentKey(t);  // parents were written back first
     }
     impl_->DispatchStep(stepCount_);
 }
@@ -1069,7 +1091,7 @@ void PhysicsWorld::ForgetBody(Rigidbody2D& rb) {
 namespace {
 
 class AabbCollector : public b2QueryCallback {
-  public:
+public:
     std::vector<b2Fixture*> found;
     bool ReportFixture(b2Fixture* f) override {
         found.push_back(f);
@@ -1078,7 +1100,7 @@ class AabbCollector : public b2QueryCallback {
 };
 
 class RayCollector : public b2RayCastCallback {
-  public:
+public:
     RayCollector(int mask, bool triggers, bool all, std::vector<RaycastHit2D>& hits)
         : mask_(mask), triggers_(triggers), all_(all), hits_(hits) {}
     float length = 0;
@@ -1105,7 +1127,7 @@ class RayCollector : public b2RayCastCallback {
         return all_ ? 1.f : fraction;
     }
 
-  private:
+private:
     void Fill(RaycastHit2D& h, const b2Vec2& point, const b2Vec2& normal, float fraction) const {
         h.point = FromB2(point);
         h.normal = FromB2(normal);

@@ -23,6 +23,8 @@
 // All setters may be called at any time, also from contact callbacks; a change that Box2D cannot
 // take while it is stepping is applied right after the step.
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -45,7 +47,7 @@ enum class ForceMode2D {
 enum class RigidbodyInterpolation2D { None = 0, Interpolate = 1 };
 
 class Rigidbody2D : public Component {
-  public:
+public:
     static constexpr const char* TYPE_NAME = "Rigidbody2D";
     static void Reflect(Fields<Rigidbody2D>& f);
     /// Smallest mass a body can have; smaller values are raised to it.
@@ -111,7 +113,7 @@ class Rigidbody2D : public Component {
     void OnDestroy() override;
     ~Rigidbody2D() override;
 
-  private:
+private:
     friend class PhysicsWorld;
 
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
@@ -133,8 +135,12 @@ class Rigidbody2D : public Component {
     bool gone_ = false;   // being destroyed: colliders look past it
     int index_ = -1;      // in the world's list of bodies
     unsigned stamp_ = 0;  // transform change stamp at the last sync
-    int depth_ = 0;       // hierarchy depth: parents are written back before children
-    Vec2 writtenPos_;     // world pose of the transform right after the last sync
+    // The stamp just before and right after the last write-back: a collider on the same object
+    // that was in step before it needs nothing done for it.
+    unsigned writeFrom_ = 0, writeTo_ = 0;
+    uint64_t parentKey_ = 0;  // the ancestors' transforms and stamps at the last sync (see ParentKey)
+    int depth_ = 0;           // hierarchy depth: parents are written back before children
+    Vec2 writtenPos_;         // world pose of the transform right after the last sync
     Quat writtenRot_;
     Vec2 bodyPos_;         // body pose at the last write-back
     float bodyAngle_ = 0;  // radians

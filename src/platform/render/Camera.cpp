@@ -5,6 +5,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/RendererFields.h"
 
 namespace pepper {
@@ -35,6 +36,10 @@ void Camera::Reflect(Fields<Camera>& f) {
 void Camera::OnEnable() {
     Forget(this);
     enabledCameras().push_back(this);
+    if (World* w = gameObject()->world(); w && !system_) {
+        system_ = &w->Module<RenderSystem>();
+        system_->Register(this);
+    }
     // Scripted taps given in world units go through the main camera, as a player's finger would.
     Input::worldToScreen = [](Vec2 world) {
         const Camera* c = Camera::main();
@@ -42,14 +47,19 @@ void Camera::OnEnable() {
     };
 }
 
-Camera::~Camera() {
+void Camera::Leave() {
     Forget(this);
+    if (system_) system_->Unregister(this);
+    system_ = nullptr;
+}
+Camera::~Camera() {
+    Leave();
 }
 void Camera::OnDisable() {
-    Forget(this);
+    Leave();
 }
 void Camera::OnDestroy() {
-    Forget(this);
+    Leave();
 }
 
 std::vector<Camera*> Camera::allCameras() {

@@ -13,11 +13,12 @@ namespace pepper {
 
 template <class T>
 class Fields;
+class RenderSystem;
 
 enum class CameraClearFlags { SolidColor, Nothing };
 
 class Camera : public Component {
-  public:
+public:
     static constexpr const char* TYPE_NAME = "Camera";
     static void Reflect(Fields<Camera>& f);
 
@@ -57,9 +58,14 @@ class Camera : public Component {
     RenderView MakeView(int width, int height) const;
 
     ~Camera() override;
+    /// Also enter and leave the render system's list of cameras to draw.
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    void Leave();
+    RenderSystem* system_ = nullptr;  // the one this camera is registered with
 };
 
 }  // namespace pepper

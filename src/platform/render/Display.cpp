@@ -77,7 +77,7 @@ Key ToKey(SDL_Keycode k) {
 
 /// Gathers a window's events into one frame of input; held state carries over between frames.
 class EventInput final : public InputSource {
-  public:
+public:
     void StartFrame() {
         pending_.pointerDown = pending_.pointerUp = false;
         pending_.keysDown.clear();
@@ -161,14 +161,14 @@ class EventInput final : public InputSource {
     }
     void Poll(long long, const InputFrame&, InputFrame& frame) override { frame = pending_; }
 
-  private:
+private:
     InputFrame pending_;
     std::vector<SDL_FingerID> fingers_;
 };
 
 /// A headless display's input: nothing happens.
 class NoInput final : public InputSource {
-  public:
+public:
     void Poll(long long, const InputFrame&, InputFrame&) override {}
 };
 
@@ -185,6 +185,11 @@ struct Display::Impl {
     bool quit = false;
     bool fullscreen = false;
     std::chrono::steady_clock::time_point nextFrame = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastShown = nextFrame;
+    // Vsync as the driver reports it, until presents are seen not to wait (some drivers, and
+    // every one without a real display, return at once): then the frames are paced instead.
+    bool trustVsync = false;
+    int unpacedFrames = 0;
 
     ~Impl() {
         device.reset();  // the renderer goes before its window
@@ -230,8 +235,8 @@ std::unique_ptr<Display> Display::CreateWindowed(const std::string& title, int w
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
         !(requested && SDL_strcmp(requested, driver) == 0))
-        return fail("no display is available (no X11 or Wayland session; video driver '" + std::string(driver) +
-                    "')");
+        return fail("no display is available (no X11 or Wayland session; video driver '" +
+                    std::string(driver) + "')");
     d->impl_->window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
                          std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -239,6 +244,7 @@ std::unique_ptr<Display> Display::CreateWindowed(const std::string& title, int w
     std::string deviceError;
     d->impl_->device = SdlRenderDevice::CreateForWindow(d->impl_->window, &deviceError);
     if (!d->impl_->device) return fail(deviceError);
+    d->impl_->trustVsync = d->impl_->device->presentsWithVsync();
     d->impl_->UpdateScreen();
     Log::Info("Window {}x{} ({}x{} pixels, video driver {})", width, height, d->width(), d->height(),
               SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?");
@@ -318,6 +324,13 @@ void Display::BeginFrame() {
     }
 }
 
+int Display::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (impl_->window && SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return DEFAULT_REFRESH_RATE;
+}
+
 void Display::EndFrame() {
     if (!impl_->window) {
         impl_->device->Present();
@@ -327,15 +340,29 @@ void Display::EndFrame() {
         [[maybe_unused]] SdlOwnAllocations sdlOwn;
         impl_->device->Present();  // only SDL calls: our drawing was handed over during the frame
     }
-    const int fps = Time::targetFrameRate();
-    if (fps <= 0) return;
     using Clock = std::chrono::steady_clock;
+    // No faster than the display shows frames, nor than the game asks for.
+    const int target = Time::targetFrameRate();
+    const int fps = target > 0 ? std::min(target, refreshRate()) : refreshRate();
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     const auto now = Clock::now();
+    const auto shown = now - impl_->lastShown;
+    impl_->lastShown = now;
+    if (impl_->trustVsync && fps == refreshRate()) {
+        // A present that waited for the refresh leaves frames a period apart.
+        impl_->unpacedFrames = shown < period / 2 ? impl_->unpacedFrames + 1 : 0;
+        if (impl_->unpacedFrames < UNPACED_FRAMES_TO_DISTRUST) {
+            impl_->nextFrame = now;
+            return;
+        }
+        impl_->trustVsync = false;
+        Log::Info("Presenting does not wait for the display here: pacing frames to {} per second", fps);
+    }
     impl_->nextFrame += period;
     // A frame that ran long starts the pace again instead of rushing to catch up.
     if (impl_->nextFrame < now - period) impl_->nextFrame = now;
     std::this_thread::sleep_until(impl_->nextFrame);
+    impl_->lastShown = std::max(impl_->lastShown, impl_->nextFrame);
 }
 
 bool Display::WritePng(const std::string& file) {

@@ -13,7 +13,7 @@ class RenderDevice;
 class InputSource;
 
 class Display {
-  public:
+public:
     /// A window of `width` × `height` points. Null, with `error` filled, when no display is
     /// available (no video device, or SDL cannot make a window or a renderer).
     static std::unique_ptr<Display> CreateWindowed(const std::string& title, int width, int height,
@@ -32,8 +32,12 @@ class Display {
 
     /// Takes the window's events of this frame (resizes, fullscreen toggles, input, quit).
     void BeginFrame();
-    /// Shows the frame; a window then waits out the rest of 1 / Time::targetFrameRate() seconds.
+    /// Shows the frame. A window keeps to the display's refresh rate (or Time::targetFrameRate()
+    /// when lower): with vsync where the driver has it and presents do wait for the display,
+    /// otherwise by waiting out the rest of the frame's period.
     void EndFrame();
+    /// Refreshes per second of the window's display (60 when unknown or headless).
+    int refreshRate() const;
 
     /// Writes the last drawn frame to a PNG file (its folder is created).
     bool WritePng(const std::string& file);
@@ -53,7 +57,10 @@ class Display {
 
     struct Impl;
 
-  private:
+private:
+    static constexpr int DEFAULT_REFRESH_RATE = 60;
+    // Presents this many times in a row much quicker than the refresh: vsync is not waiting.
+    static constexpr int UNPACED_FRAMES_TO_DISTRUST = 30;
     Display();
     std::unique_ptr<Impl> impl_;
 };

@@ -170,10 +170,12 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
     if (playOnAwake) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
+    Renderer::OnDisable();
     playing_ = emitting_ = false;
     alive_ = 0;
 }

@@ -21,9 +21,10 @@ namespace pepper {
 class RenderDevice;
 class Renderer;
 class Camera;
+class SceneObject;
 
 class RenderSystem : public EngineModule {
-  public:
+public:
     RenderSystem();
     ~RenderSystem() override;
 
@@ -48,7 +49,15 @@ class RenderSystem : public EngineModule {
     int drawnLastFrame() const { return drawnLastFrame_; }
     long long drawCalls() const { return batch_.drawCalls(); }
 
-  private:
+    // The renderers and cameras to draw: each is here while it is enabled on an active object
+    // (from its OnEnable to its OnDisable or OnDestroy), so a frame visits only these and never
+    // walks the whole tree.
+    void Register(Renderer* r);
+    void Unregister(Renderer* r);
+    void Register(Camera* c);
+    void Unregister(Camera* c);
+
+private:
     struct Overlay {
         std::string name;
         std::function<void(RenderDevice&)> draw;
@@ -58,16 +67,35 @@ class RenderSystem : public EngineModule {
     struct SortKey {
         int layer, order, index;
     };
-    void Collect(World& world);
+    void Collect();
     void Sort(const Camera* camera, std::vector<Renderer*>& out);
+    /// Puts `list` in hierarchy order: depth first in sibling order, an object's components in
+    /// their order before its children.
+    template <class T>
+    void HierarchyOrder(std::vector<T*>& list);
+    /// Position of `o` among its siblings (or the world's roots), found with one pass over each
+    /// sibling list a frame asks about.
+    int SiblingIndex(const SceneObject* o);
 
     RenderDevice* device_ = nullptr;
     RenderBatch batch_;
     std::vector<Overlay> overlays_;
     long long overlaySequence_ = 0;
+    std::vector<Renderer*> registeredRenderers_;
+    std::vector<Camera*> registeredCameras_;
     // Kept between frames so a steady frame does not allocate.
     std::vector<Renderer*> renderers_;  // hierarchy order
     std::vector<Camera*> cameras_;
+    // Hierarchy order: each entry's path of sibling indices from its root, then its component
+    // index, in one pool; and an open-addressed table of sibling indices, rebuilt each frame.
+    struct PathKey {
+        int begin, length, component;
+        void* item;
+    };
+    std::vector<PathKey> pathKeys_;
+    std::vector<int> pathPool_;
+    std::vector<std::pair<const SceneObject*, int>> siblingTable_;
+    size_t siblingCount_ = 0;
     std::vector<SortKey> keys_;
     std::vector<Renderer*> sorted_;
     int drawnLastFrame_ = 0;

@@ -22,6 +22,28 @@ void Renderer::Awake() {
     if (World* w = gameObject()->world()) w->Module<RenderSystem>();
 }
 
+void Renderer::OnEnable() {
+    World* w = gameObject()->world();
+    if (!w || system_) return;
+    system_ = &w->Module<RenderSystem>();
+    system_->Register(this);
+}
+
+void Renderer::Leave() {
+    if (system_) system_->Unregister(this);
+    system_ = nullptr;
+}
+
+void Renderer::OnDisable() {
+    Leave();
+}
+void Renderer::OnDestroy() {
+    Leave();
+}
+Renderer::~Renderer() {
+    Leave();
+}
+
 Affine2 Renderer::RenderPlacement() const {
     const Transform* t = transform();
     const Vec2 o = t->RenderTransformPoint({0, 0, 0}).xy();

@@ -11,9 +11,10 @@
 namespace pepper {
 
 class RenderBatch;
+class RenderSystem;
 
 class Renderer : public Component {
-  public:
+public:
     /// Sorting layer name (see SortingLayers); unknown names draw as "Default".
     std::string sortingLayer = "Default";
     /// Order within the sorting layer; higher draws later (in front).
@@ -30,12 +31,20 @@ class Renderer : public Component {
 
     /// Makes sure the world has a render system (it advances and draws renderers).
     void Awake() override;
+    /// Enter and leave the render system's list of renderers to draw; a renderer overriding
+    /// these calls them first.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    ~Renderer() override;
 
-  protected:
+protected:
     /// The transform's drawn placement (render offsets included) as a world-space affine map.
     Affine2 RenderPlacement() const;
 
-  private:
+private:
+    void Leave();
+    RenderSystem* system_ = nullptr;  // the one this renderer is registered with
     mutable int layerIndex_ = 0;
     mutable unsigned layerGeneration_ = 0;
     mutable std::string layerName_;

@@ -23,6 +23,10 @@ namespace {
 
 class SdlTexture;
 
+// The layout of every frame (off-screen surface and window target) and of the software
+// renderer's images.
+constexpr SDL_PixelFormatEnum FRAME_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f));
 }
@@ -50,6 +54,7 @@ struct SdlRenderDevice::State {
     SDL_Texture* frame = nullptr;
     int width = 0, height = 0;
     bool software = false;
+    bool vsync = false;  // Present waits for the display's refresh (as the driver says)
     std::unordered_set<SdlTexture*> textures;
     std::vector<SDL_Vertex> scratch;
     std::vector<int> pendingIndices;
@@ -58,7 +63,7 @@ struct SdlRenderDevice::State {
 namespace {
 
 class SdlTexture final : public Texture {
-  public:
+public:
     SdlTexture(std::shared_ptr<SdlRenderDevice::State> state, SDL_Texture* handle, int w, int h, bool opaque,
                SDL_Surface* source = nullptr)
         : state_(std::move(state)), handle_(handle), width_(w), height_(h), opaque_(opaque), source_(source) {
@@ -98,7 +103,7 @@ class SdlTexture final : public Texture {
         return nearest_;
     }
 
-  private:
+private:
     std::shared_ptr<SdlRenderDevice::State> state_;
     SDL_Texture* handle_;
     int width_, height_;
@@ -134,8 +139,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateHeadless(int width, int 
     auto state = std::make_shared<State>();
     state->width = std::max(1, width);
     state->height = std::max(1, height);
-    state->surface =
-        SDL_CreateRGBSurfaceWithFormat(0, state->width, state->height, 32, SDL_PIXELFORMAT_ARGB8888);
+    state->surface = SDL_CreateRGBSurfaceWithFormat(0, state->width, state->height, 32, FRAME_FORMAT);
     assert(state->surface && "out of memory for the off-screen surface");
     state->renderer = SDL_CreateSoftwareRenderer(state->surface);
     assert(state->renderer && "SDL could not make a software renderer");
@@ -144,12 +148,45 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateHeadless(int width, int 
     return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(std::move(state)));
 }
 
+namespace {
+
+/// True when `renderer` draws through an OpenGL driver that rasterises on the CPU (Mesa's
+/// llvmpipe and softpipe on a machine without a GPU): SDL's own software renderer, which blits
+/// upright images, then draws the same frames for a fraction of the CPU time.
+bool OnSoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER_NAME)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (SDL_strstr(name, soft)) {
+            Log::Info("OpenGL draws on the CPU here ({}): using SDL's software renderer", name);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* window, std::string* error) {
     auto state = std::make_shared<State>();
     state->window = window;
-    state->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!state->renderer) {
+    state->renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (state->renderer && OnSoftwareOpenGl(state->renderer)) {
+        SDL_DestroyRenderer(state->renderer);
+        state->renderer = nullptr;
+    } else if (!state->renderer) {
         Log::Info("No hardware renderer ({}); drawing with the software renderer", SDL_GetError());
+    }
+    if (!state->renderer) {
+        // The window's own pixels, shown with the windowing system's shared memory: SDL would
+        // otherwise show them through an OpenGL texture, on the CPU too where there is no GPU.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         state->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!state->renderer) {
@@ -159,7 +196,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* wi
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(state->renderer, &info);
     state->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    Log::Info("Renderer: {}", info.name ? info.name : "?");
+    state->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Info("Renderer: {}{}", info.name ? info.name : "?", state->vsync ? " with vsync" : "");
     SDL_SetRenderDrawBlendMode(state->renderer, SDL_BLENDMODE_BLEND);
     auto device = std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(std::move(state)));
     device->Resize();
@@ -185,6 +223,9 @@ int SdlRenderDevice::height() const {
 bool SdlRenderDevice::isSoftware() const {
     return state_->software;
 }
+bool SdlRenderDevice::presentsWithVsync() const {
+    return state_->vsync;
+}
 bool SdlRenderDevice::isHeadless() const {
     return state_->surface != nullptr;
 }
@@ -203,8 +244,7 @@ void SdlRenderDevice::Resize() {
     if (state_->frame) SDL_DestroyTexture(state_->frame);
     state_->frame = nullptr;
     if (SDL_RenderTargetSupported(state_->renderer)) {
-        state_->frame =
-            SDL_CreateTexture(state_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        state_->frame = SDL_CreateTexture(state_->renderer, FRAME_FORMAT, SDL_TEXTUREACCESS_TARGET, w, h);
         if (state_->frame) SDL_SetRenderTarget(state_->renderer, state_->frame);
     }
     if (!state_->frame)
@@ -227,16 +267,13 @@ std::shared_ptr<Texture> SdlRenderDevice::LoadTexture(const std::string& file) {
         Log::Warning("Could not read the image {}: {}", file, IMG_GetError());
         return nullptr;
     }
-    // The software renderer blends fastest between surfaces of one layout: give every image the
-    // frame's own (a swizzling blit per pixel costs more than the conversion once).
-    if (state_->software && image->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        const SDL_PixelFormatEnum target =
-            image->format->Amask ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
-        if (image->format->format != target) {
-            if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, target, 0)) {
-                SDL_FreeSurface(image);
-                image = converted;
-            }
+    // The software renderer copies and blends fastest between surfaces of one layout: give every
+    // image the frame's own, opaque ones included (a swizzling blit per pixel costs more than
+    // the conversion once; an opaque image drawn opaquely is then a plain copy of rows).
+    if (state_->software && image->format->format != FRAME_FORMAT) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, FRAME_FORMAT, 0)) {
+            SDL_FreeSurface(image);
+            image = converted;
         }
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(state_->renderer, image);
@@ -261,14 +298,14 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(int width, int height, c
     const bool opaque = rgbaPixels && AllOpaque(rgbaPixels, width * height);
     if (state_->software) {
         // In the frame's own layout, with the pixels kept (see LoadTexture).
-        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, FRAME_FORMAT);
         if (!image) {
             Log::Warning("Could not make a {}x{} image: {}", width, height, SDL_GetError());
             return nullptr;
         }
         if (rgbaPixels)
-            SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA8888, rgbaPixels, width * 4,
-                              SDL_PIXELFORMAT_ARGB8888, image->pixels, image->pitch);
+            SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA8888, rgbaPixels, width * 4, FRAME_FORMAT,
+                              image->pixels, image->pitch);
         SDL_Texture* t = SDL_CreateTextureFromSurface(state_->renderer, image);
         if (!t) {
             SDL_FreeSurface(image);
@@ -323,6 +360,8 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, const RenderVertex* 
     }
     if (state_->software && texture && indices)
         DrawSoftwareQuads(texture, indices, indexCount);
+    else if (state_->software && !texture && indices && blend != BlendMode::Alpha)
+        DrawSoftwareBlendedFill(indices, indexCount);
     else
         SDL_RenderGeometry(state_->renderer, handle, v.data(), vertexCount, indices,
                            indices ? indexCount : 0);
@@ -404,6 +443,97 @@ bool AsQuadCopy(const SDL_Vertex* v, const int* k, int textureWidth, int texture
     return true;
 }
 
+/// The part of quad `k` of `v` that a `frameWidth` × `frameHeight` frame shows, as corners
+/// top-left, top-right, bottom-right, bottom-left, when the quad is an upright, unmirrored,
+/// scaled rectangle of a texture in one colour that reaches past the frame. SDL scales such a
+/// rectangle into a scratch image of its whole size before it copies the part on screen (a
+/// backdrop larger than the screen: millions of pixels a frame); cut to whole texels just
+/// covering the frame, it scales only what shows, the same texels to the same place.
+bool FrameCutQuad(const SDL_Vertex* v, const int* k, int textureWidth, int textureHeight, int frameWidth,
+                  int frameHeight, SDL_Vertex out[4]) {
+    const SDL_Vertex* corner[4] = {&v[k[0]], &v[k[1]], &v[k[2]], &v[k[5]]};
+    for (int i = 1; i < 4; ++i)
+        if (!SameColor(corner[i]->color, corner[0]->color)) return false;
+    const SDL_Vertex *tl = corner[0], *br = corner[0];
+    for (const SDL_Vertex* c : corner) {
+        if (c->position.x + c->position.y < tl->position.x + tl->position.y) tl = c;
+        if (c->position.x + c->position.y > br->position.x + br->position.y) br = c;
+    }
+    const float x0 = tl->position.x, y0 = tl->position.y, x1 = br->position.x, y1 = br->position.y;
+    if (x1 - x0 < 1 || y1 - y0 < 1) return false;
+    if (x0 >= 0 && y0 >= 0 && x1 <= frameWidth && y1 <= frameHeight) return false;  // on screen
+    if (x1 <= 0 || y1 <= 0 || x0 >= frameWidth || y0 >= frameHeight) return false;  // off screen
+    const float tw = static_cast<float>(textureWidth), th = static_cast<float>(textureHeight);
+    const float u0 = tl->tex_coord.x * tw, v0 = tl->tex_coord.y * th;
+    const float u1 = br->tex_coord.x * tw, v1 = br->tex_coord.y * th;
+    if (u1 - u0 < 1 || v1 - v0 < 1) return false;  // mirrored or degenerate: not SDL's blit
+    // Every corner where an upright rectangle has it, in place and in the texture.
+    for (const SDL_Vertex* c : corner) {
+        const bool left = std::fabs(c->position.x - x0) < UV_EPSILON,
+                   right = std::fabs(c->position.x - x1) < UV_EPSILON;
+        const bool top = std::fabs(c->position.y - y0) < UV_EPSILON,
+                   bottom = std::fabs(c->position.y - y1) < UV_EPSILON;
+        if (left == right || top == bottom) return false;
+        if (std::fabs(c->tex_coord.x * tw - (left ? u0 : u1)) > 0.01f ||
+            std::fabs(c->tex_coord.y * th - (top ? v0 : v1)) > 0.01f)
+            return false;
+    }
+    const float sx = (x1 - x0) / (u1 - u0), sy = (y1 - y0) / (v1 - v0);
+    if (std::fabs(sx - 1) < 1e-4f && std::fabs(sy - 1) < 1e-4f)
+        return false;  // SDL copies unscaled rects itself
+    // Whole texels from one starting at or before the frame's edge to one ending at or after the
+    // other edge, taking texel edges that fall on whole pixels where the scale has them (every
+    // second texel at 1.5 pixels a texel): the texels then land exactly where the whole image
+    // puts them, and a moving image does not shimmer at the cut.
+    auto cut = [](float p0, float p1, float t0, float t1, float scale, float size, float& a, float& b,
+                  float& ta, float& tb) {
+        constexpr int SEARCH = 8;  // texels past the edge to look for one on a whole pixel
+        auto onPixel = [&](float t) {
+            const float p = p0 + (t - t0) * scale;
+            return std::fabs(p - std::round(p)) < 0.01f;
+        };
+        ta = t0;
+        if (p0 < 0) {
+            const float first = t0 + std::floor((0 - p0) / scale + 1e-3f);
+            ta = first;
+            for (int n = 0; n < SEARCH && first - n > t0; ++n)
+                if (onPixel(first - n)) {
+                    ta = first - n;
+                    break;
+                }
+            ta = std::max(t0, ta);
+        }
+        tb = t1;
+        if (p1 > size) {
+            const float last = t0 + std::ceil((size - p0) / scale - 1e-3f);
+            tb = last;
+            for (int n = 0; n < SEARCH && last + n < t1; ++n)
+                if (onPixel(last + n)) {
+                    tb = last + n;
+                    break;
+                }
+            tb = std::min(t1, tb);
+        }
+        a = std::round(p0 + (ta - t0) * scale);
+        b = std::round(p0 + (tb - t0) * scale);
+    };
+    float xa, xb, ua, ub, ya, yb, va, vb;
+    cut(x0, x1, u0, u1, sx, static_cast<float>(frameWidth), xa, xb, ua, ub);
+    cut(y0, y1, v0, v1, sy, static_cast<float>(frameHeight), ya, yb, va, vb);
+    if (xb - xa < 1 || yb - ya < 1) return false;
+    // A hair past each texel edge, so that SDL's rounding down of texture coordinates to texels
+    // lands on the texel meant; never past the texture's end, where SDL would draw nothing.
+    constexpr float HAIR = 1e-3f;
+    auto coord = [](float texel, float size) { return std::min(1.f, (texel + HAIR) / size); };
+    const float uA = coord(ua, tw), uB = coord(ub, tw), vA = coord(va, th), vB = coord(vb, th);
+    const SDL_Color c = corner[0]->color;
+    out[0] = {{xa, ya}, c, {uA, vA}};
+    out[1] = {{xb, ya}, c, {uB, vA}};
+    out[2] = {{xb, yb}, c, {uB, vB}};
+    out[3] = {{xa, yb}, c, {uA, vB}};
+    return true;
+}
+
 }  // namespace
 
 void SdlRenderDevice::DrawSoftwareQuads(const Texture* texture, const int* indices, int indexCount) {
@@ -419,6 +549,11 @@ void SdlRenderDevice::DrawSoftwareQuads(const Texture* texture, const int* indic
                            static_cast<int>(pending.size()));
         pending.clear();
     };
+    // Cut to whole texels, an image sampled nearest shows exactly the same pixels; a linearly
+    // filtered one would blend its texels a little differently.
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(t->handle(), &scaleMode);
+    const bool sampledNearest = scaleMode == SDL_ScaleModeNearest;
     int i = 0;
     QuadCopy copy;
     for (; i + 6 <= indexCount; i += 6) {
@@ -436,10 +571,40 @@ void SdlRenderDevice::DrawSoftwareQuads(const Texture* texture, const int* indic
                               copy.flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
             continue;
         }
+        SDL_Vertex cut[4];
+        if (k[3] == k[0] && k[4] == k[2] && sampledNearest &&
+            FrameCutQuad(state_->scratch.data(), k, t->width(), t->height(), state_->width, state_->height,
+                         cut)) {
+            // The cut quad's own corners (the originals may be shared with neighbouring quads).
+            const int n = static_cast<int>(state_->scratch.size());
+            state_->scratch.insert(state_->scratch.end(), cut, cut + 4);
+            const int quad[6] = {n, n + 1, n + 2, n, n + 2, n + 3};
+            pending.insert(pending.end(), quad, quad + 6);
+            continue;
+        }
         pending.insert(pending.end(), k, k + 6);
     }
     pending.insert(pending.end(), indices + i, indices + indexCount);
     flush();
+}
+
+// SDL fills an untextured rectangle (a pair of triangles on the top-left to bottom-right
+// diagonal) as a plain rectangle that ignores the additive and multiplying blend modes; such
+// pairs are drawn as the other pair of triangles instead, which the triangle filler blends right.
+void SdlRenderDevice::DrawSoftwareBlendedFill(const int* indices, int indexCount) {
+    auto& pending = state_->pendingIndices;
+    pending.assign(indices, indices + indexCount);
+    for (size_t i = 0; i + 6 <= pending.size(); i += 6) {
+        int* k = pending.data() + i;
+        // (a, b, c) and (a, c, d): the same quad as (b, c, d) and (b, d, a).
+        if (k[3] != k[0] || k[4] != k[2]) continue;
+        const int a = k[0], b = k[1], c = k[2], d = k[5];
+        const int resplit[6] = {b, c, d, b, d, a};
+        std::copy(resplit, resplit + 6, k);
+    }
+    SDL_RenderGeometry(state_->renderer, nullptr, state_->scratch.data(),
+                       static_cast<int>(state_->scratch.size()), pending.data(),
+                       static_cast<int>(pending.size()));
 }
 
 void SdlRenderDevice::SetClip(std::optional<Rect> clip) {

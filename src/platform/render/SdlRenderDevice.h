@@ -19,8 +19,9 @@ public:
     /// Draws with the software renderer into an off-screen surface of `width` × `height` pixels.
     /// Needs no video driver. Never null (sizes below 1 are raised to 1).
     static std::unique_ptr<SdlRenderDevice> CreateHeadless(int width, int height);
-    /// Draws into `window` (not owned; it must outlive the device): a hardware renderer when
-    /// available, else software. Null, with `error` filled, when SDL cannot make either.
+    /// Draws into `window` (not owned; it must outlive the device): a hardware renderer with vsync
+    /// when available, else software (also where OpenGL itself rasterises on the CPU). Null, with
+    /// `error` filled, when SDL cannot make either.
     static std::unique_ptr<SdlRenderDevice> CreateForWindow(SDL_Window* window, std::string* error);
 
     ~SdlRenderDevice() override;
@@ -30,8 +31,8 @@ public:
     std::shared_ptr<Texture> LoadTexture(const std::string& file) override;
     std::shared_ptr<Texture> CreateTexture(int width, int height, const uint32_t* rgbaPixels) override;
     void Clear(Color c) override;
-    void DrawTriangles(const Texture* texture, const RenderVertex* vertices, int vertexCount, const int* indices,
-                       int indexCount, BlendMode blend = BlendMode::Alpha) override;
+    void DrawTriangles(const Texture* texture, const RenderVertex* vertices, int vertexCount,
+                       const int* indices, int indexCount, BlendMode blend = BlendMode::Alpha) override;
     void SetClip(std::optional<Rect> clip) override;
     void Present() override;
     std::vector<uint32_t> ReadPixels() override;
@@ -39,6 +40,8 @@ public:
     /// Follows the window's drawable size in pixels (call after the window was resized).
     void Resize();
     bool isSoftware() const;
+    /// The driver says Present waits for the display's refresh (it may not: see Display).
+    bool presentsWithVsync() const;
     bool isHeadless() const;
     SDL_Renderer* renderer() const;
     /// Triangles submitted since the last Present (statistics).
@@ -52,6 +55,7 @@ private:
     explicit SdlRenderDevice(std::shared_ptr<State> state);
     void Prepare(SDL_Texture* texture, int width, int height) const;
     void DrawSoftwareQuads(const Texture* texture, const int* indices, int indexCount);
+    void DrawSoftwareBlendedFill(const int* indices, int indexCount);
     std::shared_ptr<State> state_;
     int triangles_ = 0;
 };

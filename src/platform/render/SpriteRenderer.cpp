@@ -134,8 +134,7 @@ void SpriteRenderer::Draw(RenderBatch& batch, const RenderView& view) {
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             const int k = base + j * 4 + i;
-            batch.Triangle(k, k + 1, k + 5);
-            batch.Triangle(k, k + 5, k + 4);
+            batch.Quad(k, k + 1, k + 5, k + 4);
         }
 }
 

@@ -18,7 +18,7 @@ class Fields;
 class Sprite;
 
 class TrailRenderer : public Renderer {
-  public:
+public:
     static constexpr const char* TYPE_NAME = "TrailRenderer";
     static void Reflect(Fields<TrailRenderer>& f);
 
@@ -45,11 +45,14 @@ class TrailRenderer : public Renderer {
     void SetTexture(const std::string& spritePath);
     const std::string& texturePath() const { return texturePath_; }
 
-    void OnEnable() override { Clear(); }
+    void OnEnable() override {
+        Renderer::OnEnable();
+        Clear();
+    }
     void Advance(float dt, float unscaledDt) override;
     void Draw(RenderBatch& batch, const RenderView& view) override;
 
-  private:
+private:
     struct Point {
         Vec2 position;
         float birth;

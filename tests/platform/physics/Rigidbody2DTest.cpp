@@ -164,6 +164,41 @@ TEST_F(Rigidbody2DTest, BodiesSimulateInWorldSpaceUnderAMovedParent) {
     EXPECT_NEAR(rb->rotation(), 0.f, 1e-4f) << "and takes the new world rotation";
 }
 
+TEST_F(Rigidbody2DTest, BodiesAndCollidersUnderParentsFollowEveryChangeAboveThem) {
+    // A moving body and a static collider two levels down: after steps in which only the
+    // physics wrote the transforms, each change game code makes (to the grandparent, the parent,
+    // or the body's own transform) reaches Box2D at the next step.
+    Physics2D::SetGravity({0, 0});
+    SceneObject* top = world.CreateObject("top");
+    SceneObject* mid = world.CreateObject("mid", top->transform());
+    SceneObject* ball = Object("ball", {0, 0}, Body::Dynamic, 0, mid->transform());
+    ball->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+    SceneObject* post = Object("post", {0, -5}, Body::None, 0, mid->transform());
+    auto* postBox = post->AddComponent<BoxCollider2D>();
+    postBox->SetSize({1, 1});
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    rb->SetVelocity({1, 0});
+    Steps(20);
+    ASSERT_NEAR(rb->position().x, 0.4f, 1e-4f);
+
+    top->transform()->SetPosition({10, 0, 0});  // grandparent
+    Steps(1);
+    EXPECT_NEAR(rb->position().x, 10.42f, 1e-4f) << "carried by the grandparent";
+    EXPECT_EQ(Physics2D::OverlapPoint({10, -5}), postBox) << "the static collider too";
+
+    mid->transform()->SetLocalScale({2, 2, 1});  // parent: sizes the shapes, spreads the children
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({10, -9.1f}), postBox) << "the post, twice as far and as big";
+    EXPECT_NEAR(rb->position().x, 10.86f, 1e-4f);
+    EXPECT_TRUE(Physics2D::OverlapPoint({rb->position().x + 0.9f, 0})) << "radius 0.5 scaled by 2";
+
+    Steps(3);
+    ball->transform()->SetPosition({-3, 1, 0});  // the body's own transform, right after write-backs
+    Steps(1);
+    EXPECT_NEAR(rb->position().x, -2.98f, 1e-4f);
+    EXPECT_NEAR(rb->position().y, 1.f, 1e-4f);
+}
+
 TEST_F(Rigidbody2DTest, NestedBodiesAreWrittenBackParentFirst) {
     Physics2D::SetGravity({0, 0});
     // The child body is created first, so a write-back in creation order would place it against

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -359,6 +360,29 @@ TEST(HeadlessDrawTest, WindowedFrameCanBeReadBackAfterItWasShown) {
     display->EndFrame();
     const auto px = display->device().ReadPixels();
     EXPECT_TRUE(Near(PixelAt(px, display->width(), display->width() / 2, display->height() / 2), BLUE));
+    Screen::Set(1280, 720);
+}
+
+TEST(HeadlessDrawTest, WindowKeepsToTheDisplaysRateWhenPresentingDoesNotWait) {
+    // The dummy driver shows nothing and never waits for a refresh, whatever vsync it reports:
+    // frames that take no time must still come no faster than the display's rate.
+    EnvironmentOverride driver("SDL_VIDEODRIVER", "dummy"), renderer("SDL_RENDER_DRIVER", "software");
+    std::string error;
+    auto display = Display::CreateWindowed("test", 80, 60, &error);
+    if (!display) GTEST_SKIP() << "no dummy video driver: " << error;
+    const int rate = display->refreshRate();
+    ASSERT_GT(rate, 0);
+    auto frame = [&] {
+        display->BeginFrame();
+        display->device().Clear(BLUE);
+        display->EndFrame();
+    };
+    for (int i = 0; i < 40; ++i) frame();  // long enough to see that presents do not wait
+    constexpr int FRAMES = 10;
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < FRAMES; ++i) frame();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_GE(seconds, (FRAMES - 1) / static_cast<double>(rate)) << "paced to " << rate << " per second";
     Screen::Set(1280, 720);
 }
 

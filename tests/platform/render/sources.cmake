@@ -3,6 +3,7 @@ list(APPEND TEST_SOURCES
   ${HERE}/HeadlessDrawTest.cpp
   ${HERE}/ParticleSystemTest.cpp
   ${HERE}/RenderSystemTest.cpp
+  ${HERE}/SoftwareBlitTest.cpp
   ${HERE}/SpriteLibraryTest.cpp
   ${HERE}/TrailRendererTest.cpp
 )
