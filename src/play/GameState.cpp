@@ -35,6 +35,11 @@
 #include "player/Shoot.h"
 #include "progress/Achievments.h"
 #include "progress/Save.h"
+#include "screens/Levels.h"
+#include "screens/Pause.h"
+#include "screens/Retry.h"
+#include "screens/StartAnimation.h"
+#include "screens/Victory.h"
 
 namespace pepper {
 
@@ -154,7 +159,8 @@ Routine GameState::StartGame() {
         co_await Seconds(OPENING_OVERVIEW);
         if (Camera2D::instance) Camera2D::instance->UpdateOverride(false);
         co_await Seconds(OPENING_ZOOM_IN);
-        // The intro banner and its sound play here with the loading screens.
+        // The intro banner's sound plays here with audio.
+        if (StartAnimation::instance) co_await StartAnimation::instance->RunAnimation();
         DisplayUI();
     } else if (endTuto) {
         co_await Seconds(END_TUTO_WAIT);
@@ -171,7 +177,8 @@ Routine GameState::StartGame() {
 void GameState::DisplayUI() {
     if (!infiniteMode && Timer::instance) Timer::instance->Init();
     if (Score::instance) Score::instance->Init();
-    // The pause button and the power gauge show here with their screens.
+    if (Pause::instance) Pause::instance->Init();
+    // The power gauge shows here with its screen.
 }
 
 void GameState::OnQuit() {
@@ -394,8 +401,8 @@ Routine GameState::LevelFailed(int /*killerType*/) {
     for (;;) {
         if (Input::GetMouseButtonDown(0) && remaining < TAP_RETRY_REMAINING) break;
         co_await NextFrame();
-        // The countdown halts while the game is paused, once the pause screen exists.
-        remaining -= Time::unscaledDeltaTime();
+        // The countdown halts while the game is paused.
+        if (!Pause::instance || !Pause::instance->paused) remaining -= Time::unscaledDeltaTime();
         if (remaining <= 0) break;
     }
     Restart(true, tuto);
@@ -412,9 +419,13 @@ Routine GameState::LevelInfiniteComplete(int killerType_) {
     co_await Seconds(INFINITE_RESULT_WAIT);
     Log::Info("Endless run over: score {} (best {}), wave {} (best {}), killed by banana type {}", totalScore,
               highscore, wave, highestWave, killerType_);
-    // Until the endless result screen exists, the run starts again after a short pause.
-    co_await RealSeconds(RESULT_RESTART_WAIT);
-    Restart(true, false);
+    if (Victory::instance) {
+        Victory::instance->InitInfinite(totalScore, wave, highscore, highestWave, neverPlayed);
+    } else {
+        // A scene without the result panel starts the run again after a short pause.
+        co_await RealSeconds(RESULT_RESTART_WAIT);
+        Restart(true, false);
+    }
 }
 
 Routine GameState::LevelComplete() {
@@ -457,9 +468,19 @@ Routine GameState::LevelComplete() {
         level, totalScore, highscore, levelTime, bestTime, medalCount, newCount, forNext,
         newReward.empty() ? "" : ", new reward " + newReward,
         newWorldIllustration.empty() ? "" : ", new character " + newWorldIllustration);
-    // Until the victory screen exists, the level starts again after a short pause.
-    co_await RealSeconds(RESULT_RESTART_WAIT);
-    Restart(false, false);
+    // A world just completed: the next level-select visit opens on the newest page.
+    if (!newWorldIllustration.empty()) Levels::startOnWorld = 0;
+    if (Victory::instance) {
+        const bool hasTimeMedal = timeObtained || (before && before->hasTimeMedal);
+        const bool hasScoreMedal = scoreObtained || (before && before->hasScoreMedal);
+        Victory::instance->Init(totalScore, levelTime, highscore, bestTime, scoreMedal, timeMedal, medalCount,
+                                untilNext, forNext, hasTimeMedal, justGotTimeMedal, hasScoreMedal, justGotScoreMedal,
+                                justCompleted, newReward, newWorldIllustration);
+    } else {
+        // A scene without the result panel starts the level again after a short pause.
+        co_await RealSeconds(RESULT_RESTART_WAIT);
+        Restart(false, false);
+    }
 }
 
 // [SECTION] Restart
@@ -470,15 +491,20 @@ void GameState::Restart(bool flash, bool tutoMode) {
 }
 
 Routine GameState::DoRestart(bool flash, bool /*tutoMode*/) {
-    if (flash) co_await Seconds(RETRY_FLASH);  // the retry flash shows here with the pause screen
+    if (flash) {
+        if (Retry::instance) Retry::instance->Display();
+        co_await Seconds(RETRY_FLASH);
+    }
     retry = true;
     ResetStreakParameter();
     if (Score::instance) Score::instance->Reset();
     if (Timer::instance) Timer::instance->Reset();
     if (MobsLeft::instance) MobsLeft::instance->Reset();
     if (CurrentWave::instance) CurrentWave::instance->Hide();
-    // The pause screen, the power gauge, the reward panel, the victory screen and the tutorial
-    // reset here as they are built.
+    // The panels live beside the HUD, outside the level root, so they are reset by name.
+    if (Pause::instance) Pause::instance->Reset();
+    if (Victory::instance) Victory::instance->Reset();
+    // The power gauge and the tutorial reset here as they are built.
     CleanUp();
     // The last punch's guard gives the camera its follow and zoom settings back when the
     // character's routines stop. That must come before the camera's reset, which starts the follow

@@ -19,7 +19,6 @@
 #include "player/Player.h"
 #include "player/Shoot.h"
 #include "progress/Save.h"
-#include "screens/Pause.h"
 
 namespace pepper {
 
@@ -98,8 +97,6 @@ void Level::Start() {
     // The result, pause, reward and restart-flash panels: beside the HUD, outside the level root,
     // so that the clean-up behind the victory panel never resets the panel itself.
     Instantiate("Prefabs/Screens", false);
-    // Until the HUD's start shows it, the pause button shows with the level.
-    if (Pause::instance) Pause::instance->Init();
 
     const std::string& scene = World::Current()->scenes().activeSceneName();
     int levelNumber = DEVELOPMENT_LEVEL;

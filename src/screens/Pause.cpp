@@ -164,7 +164,7 @@ void Pause::OnRetry() {
 
 void Pause::OnLevels() {
     if (LoadingScreen::loading()) return;
-    // The quit is reported here (GameState::OnQuit) once the run's analytics are in.
+    if (GameState::exists()) GameState::instance()->OnQuit();
     LoadingScreen::Load("LevelSelect");
 }
 

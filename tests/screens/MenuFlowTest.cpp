@@ -16,6 +16,7 @@
 #include "platform/render/SdlRenderDevice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "play/Bot.h"
 #include "play/GameState.h"
 #include "screens/Home.h"
 #include "screens/LevelButton.h"
@@ -51,6 +52,10 @@ protected:
         std::filesystem::remove_all(dir_);
         Screen::Set(1280, 720);
         IPhoneX::ResetForTests();
+    }
+    bool PauseButtonShows() {
+        return w.StepUntil(
+            [] { return Pause::instance && Pause::instance->pauseButton->gameObject()->activeSelf(); }, 600);
     }
     std::string Scene() { return w.env.world.scenes().activeSceneName(); }
     nlohmann::json Report() {
@@ -126,18 +131,34 @@ TEST_P(MenuFlowTest, HomeLevelsLevelVictoryNextPauseLevelsHome) {
     hands.Tap({W * 0.5f, H * 0.5f});
     ASSERT_TRUE(w.StepUntil([&] { return !reveal.IsRunning(); }, 120));
 
-    // The run's level-complete routine saves the result and fills the panel; here it is done by
-    // hand: a first win of level 2 with its score medal.
-    Save::instance()->SaveResult(2, 5200, 71, true, false);
-    Victory::instance->Init(5200, 71, 0, 0, 5000, 50, 0, 10, 20, false, false, true, true, true, "", "");
-    ASSERT_TRUE(w.StepUntil([] { return Victory::instance->displayDone; }, 600));
+    // The game's own player wins the level through the input layer; the level-complete routine
+    // saves the result and fills the panel.
+    bool won = false;
+    for (uint64_t seed = 1; seed <= 3 && !won; ++seed) {
+        Bot bot(seed);
+        w.env.world.SetInputSource(&bot);
+        won = w.StepUntil(
+            [] {
+                // A bot's tap that lands on the pause button is a mistake a player would undo.
+                if (Pause::instance && Pause::instance->isOpen()) Pause::instance->Toggle();
+                return Victory::instance && Victory::instance->isShown();
+            },
+            18000);
+        w.env.world.SetInputSource(&hands);
+    }
+    ASSERT_TRUE(won) << "no seed of three won level2";
+    ASSERT_TRUE(w.StepUntil([] { return Victory::instance->displayDone; }, 1200));
     Shot("4-victory");
     EXPECT_EQ(Report()["screen"], "victory");
-    EXPECT_EQ(Victory::instance->medalText->text, "2/10");
+    EXPECT_EQ(Victory::instance->medalText->text,
+              std::to_string(Save::instance()->GetMedalCount()) + "/" +
+                  std::to_string(Victory::instance->medalCountUntilNextReward));
+    EXPECT_TRUE(Save::instance()->HasCompletedLevel(2));
 
     Tap(Victory::instance->nextButton.get());
     ASSERT_TRUE(ArriveIn("level3"));
     EXPECT_EQ(Report()["screen"], nullptr);
+    ASSERT_TRUE(PauseButtonShows());
     Tap(Pause::instance->pauseButton.get());
     EXPECT_EQ(Report()["screen"], "pause");
     EXPECT_TRUE(Pause::instance->paused);
@@ -153,9 +174,8 @@ TEST_P(MenuFlowTest, HomeLevelsLevelVictoryNextPauseLevelsHome) {
 
 TEST_P(MenuFlowTest, EscapeAndFocusLossPauseAndResume) {
     w.env.world.scenes().LoadNow("level2");
-    w.env.Step(5);
+    ASSERT_TRUE(PauseButtonShows()) << "the pause button comes with the HUD, after the opening";
     Pause* pause = Pause::instance;
-    ASSERT_NE(pause, nullptr);
     hands.Press(Key::Escape);
     w.env.Step(2);
     EXPECT_TRUE(pause->paused);
