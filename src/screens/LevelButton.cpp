@@ -70,6 +70,14 @@ void LevelButton::Start() {
         for (Image* i : {completed.get(), score.get(), time.get()})
             if (i) i->gameObject()->SetActive(false);
         if (soonText) soonText->gameObject()->SetActive(true);
+        if (availableStateImage) availableStateImage->gameObject()->SetActive(false);
+        if (otherStatesImage) {
+            otherStatesImage->gameObject()->SetActive(true);
+            const bool gift = giftImage && giftImage->gameObject()->activeSelf();
+            SetLevelSprite(0);
+            if (giftImage) giftImage->gameObject()->SetActive(gift);
+            otherStatesImage->color.a = 0.6f;
+        }
     }
     if (otherStatesImage) otherStatesImage->SetNativeSize();
     if (button) button->onClick.AddListener([this] { StartLevel(); });
