@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "screens/LevelButton.h"
 #include "screens/ScreenTestSupport.h"
@@ -132,6 +133,31 @@ TEST_F(LevelSelectSceneTest, ALockedCharacterIsASilhouetteAndNeverPreferred) {
     levels->PreviousPS();  // wraps from 0 to 3
     EXPECT_EQ(levels->selectedPs, 3);
     EXPECT_EQ(Save::instance()->GetPreferredPlayer(), 0);
+}
+
+class FourWorldsTest : public LevelSelectSceneTest {
+protected:
+    FourWorldsTest() : LevelSelectSceneTest(RecordWithLevels(30, 1, {0, 1, 2, 3})) {}
+};
+
+TEST_F(FourWorldsTest, AFlickMovesOnePageEvenShortOfHalfWayAndStopsAtTheEnds) {
+    Levels::startOnWorld = 1;
+    Open();
+    ScrollRectSnap* snap = levels->scrollRectSnap.get();
+    ASSERT_EQ(snap->points.size(), 4u);
+    struct Case {
+        float from, releasedAt, velocity, target;
+    };
+    for (const Case c : {Case{0, 0.1f, -3000, 1.f / 3}, Case{0, 0.1f, -100, 0}, Case{1.f / 3, 0.3f, 3000, 0},
+                         Case{1, 0.95f, -3000, 1}, Case{0, 0.25f, 0, 1.f / 3}}) {
+        snap->scroll->SetHorizontalNormalizedPosition(c.from);
+        snap->OnDrag();
+        snap->scroll->SetHorizontalNormalizedPosition(c.releasedAt);
+        snap->scroll->SetVelocity({c.velocity, 0});
+        snap->DragEnd();
+        EXPECT_TRUE(snap->LerpH) << c.from << " → " << c.releasedAt;
+        EXPECT_NEAR(snap->targetH, c.target, 1e-5) << c.from << " → " << c.releasedAt << " at " << c.velocity;
+    }
 }
 
 }  // namespace
