@@ -3,6 +3,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
 #include "screens/Credits.h"
+#include "screens/HomeHop.h"
 #include "screens/Gift.h"
 #include "screens/Home.h"
 #include "screens/IPhoneX.h"
@@ -39,6 +40,7 @@ void RegisterScreenComponents() {
     Register<ScrollRectSnap>();
     Register<SettingsPanel>();
     Register<SoundButton>();
+    Register<HomeHop>();
     Register<StartAnimation>();
     Register<Credits>();
     Register<SocialButton>();

@@ -2,6 +2,7 @@ list(APPEND GAME_SOURCES
   ${HERE}/Credits.cpp
   ${HERE}/Gift.cpp
   ${HERE}/Home.cpp
+  ${HERE}/HomeHop.cpp
   ${HERE}/IPhoneX.cpp
   ${HERE}/LevelAvailableSpriteSwitch.cpp
   ${HERE}/LevelButton.cpp

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "progress/Achievments.h"
+#include "screens/Home.h"
 #include "screens/IPhoneX.h"
 #include "screens/ScreenTestSupport.h"
 #include "screens/SoundButton.h"
@@ -68,6 +71,32 @@ TEST(TextAlignTest, TheChosenEdgeStaysWhileTheTextGrows) {
         a.Offset(-10);
         EXPECT_FLOAT_EQ(a.XFor(100), c.x - 10);
     }
+}
+
+TEST(HomeTest, KeepingTheCharacterUpByTapsReachesTheMarkerAndItsAchievement) {
+    test::ScreenTestWorld w;
+    test::Hands hands;
+    Screen::Set(1280, 720);
+    w.env.world.SetInputSource(&hands);
+    w.env.world.scenes().LoadNow("Main");
+    w.env.Step(2);
+    Home* home = w.env.world.FindObjectOfType<Home>();
+    ASSERT_NE(home, nullptr);
+    auto granted = [] {
+        for (const auto& a : Save::instance()->achievmentsToSubmit)
+            if (a.id == Achievments::homeScreen.id) return true;
+        return false;
+    };
+    hands.Tap(test::CentreOf(home->pepperSnap.get()));
+    w.env.Step(60);
+    EXPECT_FALSE(home->achievement) << "one hop stays below the marker";
+    for (int i = 0; i < 12 && !home->achievement; ++i) {
+        hands.Tap(test::CentreOf(home->pepperSnap.get()));
+        w.env.Step(8);
+    }
+    EXPECT_TRUE(home->achievement);
+    EXPECT_TRUE(granted());
+    w.env.world.SetInputSource(nullptr);
 }
 
 }  // namespace
