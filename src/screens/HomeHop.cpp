@@ -1,5 +1,7 @@
 #include "screens/HomeHop.h"
 
+#include <algorithm>
+
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -10,7 +12,8 @@ namespace pepper {
 
 void HomeHop::Reflect(Fields<HomeHop>& f) {
     f.Field("hop", &HomeHop::hop, Range::NonNegative(1e5))
-        .Field("gravity", &HomeHop::gravity, Range::NonNegative(1e6));
+        .Field("gravity", &HomeHop::gravity, Range::NonNegative(1e6))
+        .Field("ceiling", &HomeHop::ceiling, Range::NonNegative(1e5));
 }
 
 void HomeHop::Start() {
@@ -27,6 +30,10 @@ void HomeHop::Update() {
     const float dt = Time::unscaledDeltaTime();
     speed_ -= gravity * dt;
     y_ += speed_ * dt;
+    if (y_ > restY_ + ceiling) {
+        y_ = restY_ + ceiling;
+        speed_ = std::min(speed_, 0.f);
+    }
     if (y_ <= restY_) {
         y_ = restY_;
         speed_ = 0;

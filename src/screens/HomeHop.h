@@ -18,6 +18,8 @@ public:
     float hop = 1100;
     /// Canvas units per second squared, downwards.
     float gravity = 2600;
+    /// The highest it goes above its place, in canvas units (it stays on screen).
+    float ceiling = 330;
 
     void Hop();
 

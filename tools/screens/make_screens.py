@@ -121,7 +121,7 @@ main = canvas("Canvas", 0, [
          [image("ui/hills", "#6ee866")]),
     node("Logo", rect((0, -150), (1000, 190), (0.5, 1)), [image("ui/button", RED, sliced=True), shadow(12)],
          [label("Pepper<color=#ffe14dff>Snap</color>", 130, lift=12)]),
-    node("AchievementGoal", rect((-430, 420), (10, 10))),
+    node("AchievementGoal", rect((-430, 250), (10, 10))),
     node("PepperSnap", rect((-430, -60), (380, 380)), [image(None, "#00000000", raycast=True),
                                                        {"type": "Button", "transition": 0}, {"type": "HomeHop"}],
          pepper_face(380)),
