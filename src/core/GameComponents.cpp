@@ -14,6 +14,17 @@
 #include "enemies/MobEventReceiver.h"
 #include "enemies/SimpleBananas.h"
 #include "enemies/Superbanana.h"
+#include "fx/BigSpeedlines.h"
+#include "fx/BlackLines.h"
+#include "fx/GlobalAlpha.h"
+#include "fx/GlobalColor.h"
+#include "fx/GlobalHeight.h"
+#include "fx/OneShotEventEmitter.h"
+#include "fx/Parallax.h"
+#include "fx/ScreenFlash.h"
+#include "fx/SoundManager.h"
+#include "fx/Speedlines.h"
+#include "fx/UISoundPlayer.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RunReport.h"
@@ -29,6 +40,7 @@
 #include "play/Portal.h"
 #include "play/Score.h"
 #include "play/Timer.h"
+#include "play/WaveIndicator.h"
 #include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/PlayerEventReceiver.h"
@@ -61,6 +73,7 @@ void RegisterGameComponents() {
     Register<CurrentWave>();
     Register<MobsLeft>();
     Register<MobsLeftArrow>();
+    Register<WaveIndicator>();
     Register<Portal>();
     Register<MobEventReceiver>();
     Register<Banana>();
@@ -79,6 +92,17 @@ void RegisterGameComponents() {
     Register<Grenade>();
     Register<Mine>();
     Register<Sun>();
+    Register<ScreenFlash>();
+    Register<Speedlines>();
+    Register<BigSpeedlines>();
+    Register<BlackLines>();
+    Register<GlobalAlpha>();
+    Register<GlobalColor>();
+    Register<GlobalHeight>();
+    Register<Parallax>();
+    Register<OneShotEventEmitter>();
+    Register<SoundManager>();
+    Register<UISoundPlayer>();
     RegisterScreenComponents();
 
     // What a headless run's report says about the character and its tongue.

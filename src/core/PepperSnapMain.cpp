@@ -1,6 +1,9 @@
 #include "core/PepperSnapMain.h"
 
+#include "fx/AudioUtils.h"
+#include "platform/audio/EventInstance.h"
 #include "platform/core/Fields.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "progress/Save.h"
@@ -13,6 +16,7 @@ struct State {
     int instanceCount = 0;
     float defaultFixedDeltaTime = 0.02f;
     float defaultTimeScale = 1.f;
+    EventInstance menuMusic;
 };
 State& state() {
     static State s;
@@ -20,6 +24,7 @@ State& state() {
 }
 constexpr float MAX_TIME_SCALE = 100.f;
 constexpr int TARGET_FRAME_RATE = 60;
+constexpr const char* MAIN_SCENE = "Main";
 }  // namespace
 
 void PepperSnapMain::Reflect(Fields<PepperSnapMain>&) {}
@@ -65,13 +70,32 @@ void PepperSnapMain::ResetTimeScale() {
     SetTimeScale(state().defaultTimeScale);
 }
 
-int PepperSnapMain::instanceCount() { return state().instanceCount; }
+int PepperSnapMain::instanceCount() {
+    return state().instanceCount;
+}
 
-void PepperSnapMain::ResetForTests() { state() = State{}; }
+void PepperSnapMain::StopMusic() {
+    EventInstance& music = state().menuMusic;
+    music.Stop(StopMode::AllowFadeOut);
+    music.Release();
+    music = {};
+}
+
+void PepperSnapMain::ResetForTests() {
+    state() = State{};
+}
 
 void PepperSnapMain::Start() {
     Initialize();
-    // The menu music check comes here, before the single-instance rule, once audio exists.
+    // Before the single-instance rule: a menu scene loaded after a level brings the music back.
+    // A copy starting in the same frame as the music finds it still starting, not yet playing;
+    // starting it again would leave the first instance playing unowned.
+    const PlaybackState music = state().menuMusic.GetPlaybackState();
+    if (music != PlaybackState::Playing && music != PlaybackState::Starting) {
+        state().menuMusic = SceneManager::ActiveSceneName() == MAIN_SCENE
+                                ? AudioUtils::Play(Sounds::musicMenu, false)
+                                : AudioUtils::Play(Sounds::musicMenu, false, "menu", 1);
+    }
     if (state().instanceCount != 0) {
         World::Current()->Destroy(gameObject());
         return;

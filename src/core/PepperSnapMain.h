@@ -26,6 +26,8 @@ public:
     static float defaultTimeScale();
     static float defaultFixedDeltaTime();
     static void ResetTimeScale();
+    /// Fades the menu music out and lets it go (a level is loading).
+    static void StopMusic();
     /// Number of surviving bootstrap components (0 or 1).
     static int instanceCount();
 

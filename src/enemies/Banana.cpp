@@ -1,5 +1,6 @@
 #include "enemies/Banana.h"
 
+#include "fx/AudioUtils.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -46,7 +47,7 @@ void Banana::LateUpdate() {
     if (Distance(position, TargetPosition()) < COLLECT_DISTANCE) {
         collected_ = true;
         // The game state banked these points when the combo ended; the displayed total catches up.
-        // The arrival sound (uiBanana) joins here with the game's audio.
+        AudioUtils::Play(Sounds::uiBanana, false, transform());
         if (Score::instance) Score::instance->Collect(value);
         Destroy(gameObject());
         return;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fx/AudioUtils.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
@@ -55,7 +56,7 @@ Routine CurrentWave::Next() {
     gameObject()->SetActive(true);
     playing = true;
     ++current;
-    // The banner-in sound (uiCurrentWaveIn) plays here with the game's audio.
+    AudioUtils::Play(Sounds::uiCurrentWaveIn, false);
     if (text) {
         text->text =
             "WAVE " + std::to_string(current + 1) + (infinite ? "" : "/" + std::to_string(waveCount));
@@ -71,7 +72,7 @@ Routine CurrentWave::Next() {
             if (auto* rt = text->gameObject()->GetComponent<RectTransform>())
                 rt->SetAnchoredPosition(rt->anchoredPosition() + Vec2{speed * Time::deltaTime(), 0});
     }
-    // The banner-out sound (uiCurrentWaveOut) plays here with the game's audio.
+    AudioUtils::Play(Sounds::uiCurrentWaveOut, false);
     gameObject()->SetActive(false);
 }
 

@@ -14,6 +14,10 @@
 #include "enemies/Fire.h"
 #include "enemies/Mob.h"
 #include "enemies/Resetable.h"
+#include "fx/AudioUtils.h"
+#include "fx/ScreenFlash.h"
+#include "fx/SoundManager.h"
+#include "fx/Speedlines.h"
 #include "platform/core/Component.h"
 #include "platform/core/Input.h"
 #include "platform/core/Random.h"
@@ -104,7 +108,7 @@ std::string GameState::GetLevelName(int level) {
 // [SECTION] The run
 
 void GameState::Init(int level_, int player_, int scoreMedal_, int timeMedal_, std::vector<WaveData> waves_,
-                     Ref<SceneObject> mobScore_, const std::string& music_, Vec3 startPosition_) {
+                     Ref<SceneObject> mobScore_, Sounds music_, Vec3 startPosition_) {
     infiniteMode = level_ == 0;
     music = music_;
     player = player_;
@@ -136,8 +140,13 @@ void GameState::Start() {
     currentFires.clear();
     if (Player::instance) Player::instance->transform()->SetPosition({startPosition.x, startPosition.y, 0});
     if (Camera2D::instance) Camera2D::instance->position = startPosition;
-    // The level music (not restarted on a retry) and the switching off of the sound mixes join
-    // here with audio.
+    // A restart keeps the music going without a break.
+    if (!retry) {
+        musicLevel.Stop(StopMode::AllowFadeOut);
+        musicLevel.Release();
+        musicLevel = AudioUtils::Play(music, false);
+    }
+    SwitchOffMixes(SoundManager::instance());
     StartRoutine(StartGame());
 }
 
@@ -159,7 +168,7 @@ Routine GameState::StartGame() {
         co_await Seconds(OPENING_OVERVIEW);
         if (Camera2D::instance) Camera2D::instance->UpdateOverride(false);
         co_await Seconds(OPENING_ZOOM_IN);
-        // The intro banner's sound plays here with audio.
+        AudioUtils::Play(Sounds::uiBananaIntro, false);
         if (StartAnimation::instance) co_await StartAnimation::instance->RunAnimation();
         DisplayUI();
     } else if (endTuto) {
@@ -185,8 +194,19 @@ void GameState::OnQuit() {
     // The level-quit event (level, character, currentWave, maxStreak) is sent here with analytics.
 }
 
+void GameState::SwitchOffMixes(SoundManager* sounds) {
+    if (!sounds) return;
+    sounds->SetLastPunchMix(false);
+    sounds->SetUiMix(false);
+    sounds->SetPowerNinjaMix(false);
+    sounds->SetPowerPaintballMix(false);
+}
+
 void GameState::Destroy() {
-    // The sound mixes and the level music are released here with audio.
+    // The level is going, perhaps with the whole world: make no sound manager now.
+    SwitchOffMixes(SoundManager::existing());
+    musicLevel.Stop(StopMode::AllowFadeOut);
+    musicLevel.Release();
     slot().reset();
 }
 
@@ -224,7 +244,7 @@ void GameState::Next(bool sync) {
             for (int i = 0; i < group.count; ++i) Spawn(group.mob.get(), shuffled, used, sync);
     }
     if (Player::instance) Player::instance->AllowLastPunch();
-    // The last-punch sound mix is switched off here with audio.
+    if (SoundManager* sounds = SoundManager::instance()) sounds->SetLastPunchMix(false);
 }
 
 void GameState::Spawn(const SceneObject* mobTemplate, const std::vector<MobPortal*>& shuffledPortals,
@@ -312,7 +332,7 @@ void GameState::Collect(Mob* mob, int destroydBy) {
     ++kills;
     lastCombo = now;
     maxStreak = std::max(maxStreak, streak);
-    // The level music's "state" follows the combo (combo / 15 × 10) here with audio.
+    musicLevel.SetParameter("state", static_cast<float>(combo) / COMBO_MAX * 10);
     const int bananaCount = mob ? mob->bananaCount : 0;
     const int points =
         static_cast<int>(std::floor(KillMultiplier(destroydBy) * static_cast<float>(bananaCount * combo)));
@@ -357,7 +377,7 @@ void GameState::CompleteCombo(float delay) {
 }
 
 void GameState::ResetStreakParameter() {
-    // Sets the level music's "state" to 0 once the level music plays.
+    musicLevel.SetParameter("state", 0);
 }
 
 void GameState::AddFire(Fire* fire) {
@@ -382,7 +402,10 @@ void GameState::ExplodeFires() {
 void GameState::GameOver(int killerType_) {
     Player* p = Player::instance;
     if (!p || p->isInvincible() || p->dead) return;
-    // The UI and last-punch sound mixes switch on here with audio.
+    if (SoundManager* sounds = SoundManager::instance()) {
+        sounds->SetUiMix(true);
+        sounds->SetLastPunchMix(true);
+    }
     if (Timer::instance) Timer::instance->StopTimer();
     p->Kill();
     currentMobs.clear();
@@ -396,7 +419,8 @@ void GameState::GameOver(int killerType_) {
 }
 
 Routine GameState::LevelFailed(int /*killerType*/) {
-    // The level-fail event and the game-over jingle join here with analytics and audio.
+    // The level-fail event joins here with analytics.
+    AudioUtils::Play(Sounds::musicJingleGameOver, false);
     float remaining = FAILURE_COUNTDOWN;
     for (;;) {
         if (Input::GetMouseButtonDown(0) && remaining < TAP_RETRY_REMAINING) break;
@@ -410,7 +434,8 @@ Routine GameState::LevelFailed(int /*killerType*/) {
 
 Routine GameState::LevelInfiniteComplete(int killerType_) {
     const int wave = currentWave + 1;
-    // The endless-mode event and the game-over jingle join here with analytics and audio.
+    // The endless-mode event joins here with analytics.
+    AudioUtils::Play(Sounds::musicJingleGameOver, false);
     Save* save = Save::instance();
     const bool neverPlayed = !save->HasPlayedInfiniteLevel();
     const int highscore = neverPlayed ? 0 : save->GetInfiniteHighscore();
@@ -460,7 +485,9 @@ Routine GameState::LevelComplete() {
         save->AddAchievment(Achievments::powerIsForNoobs);
 
     while (Player::instance && Player::instance->punching) co_await NextFrame();
-    // The win jingle, the UI mix and the finish burst join here with audio and the effects.
+    AudioUtils::Play(Sounds::musicJingleWin, false);
+    if (SoundManager* sounds = SoundManager::instance()) sounds->SetUiMix(true);
+    // The finish burst joins here with the effects.
     co_await Seconds(VICTORY_WAIT);
 
     Log::Info(
@@ -497,6 +524,8 @@ Routine GameState::DoRestart(bool flash, bool /*tutoMode*/) {
     }
     retry = true;
     ResetStreakParameter();
+    if (Speedlines::instance) Speedlines::instance->gameObject()->SetActive(false);
+    if (ScreenFlash::instance) ScreenFlash::instance->gameObject()->SetActive(false);
     if (Score::instance) Score::instance->Reset();
     if (Timer::instance) Timer::instance->Reset();
     if (MobsLeft::instance) MobsLeft::instance->Reset();

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "fx/Sounds.h"
+#include "platform/audio/EventInstance.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -25,6 +27,7 @@ class SceneObject;
 class Mob;
 class Fire;
 class MobPortal;
+class SoundManager;
 
 class GameState {
 public:
@@ -75,8 +78,9 @@ public:
     int player = 0;
     float maxComboTime = 0;
     bool infiniteMode = false;
-    /// The level music's `Sounds` member name.
-    std::string music;
+    Sounds music = Sounds::musicLv01;
+    /// The playing level music (its parameter "state" follows the combo).
+    EventInstance musicLevel;
     Vec3 startPosition;
     /// Campaign: index of the wave being played. Endless: waves cleared so far.
     int currentWave = 0;
@@ -102,7 +106,7 @@ public:
 
     // [SECTION] The run
     void Init(int level, int player, int scoreMedal, int timeMedal, std::vector<WaveData> waves,
-              Ref<SceneObject> mobScore, const std::string& music, Vec3 startPosition);
+              Ref<SceneObject> mobScore, Sounds music, Vec3 startPosition);
     /// True when exactly one mob of the wave is left.
     bool LastOne() const { return currentMobs.size() == 1; }
     /// Restarts the run in place (on the level component).
@@ -152,6 +156,9 @@ private:
     // [SECTION] Routines
     void Start();
     void DisplayUI();
+    /// The last-punch, interface, ninja and paintball mixes of `sounds` off (a run starts or the
+    /// level goes).
+    static void SwitchOffMixes(SoundManager* sounds);
     void Spawn(const SceneObject* mobTemplate, const std::vector<MobPortal*>& shuffledPortals,
                std::vector<int>& alreadyUsedPortalIndexes, bool sync);
     Routine StartGame();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "fx/SoundFields.h"
 #include "platform/core/Application.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Layers.h"

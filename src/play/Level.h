@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fx/Sounds.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "play/WaveData.h"
@@ -24,8 +25,8 @@ public:
 
     static Level* instance;
 
-    /// Name of the level's music event.
-    std::string music;
+    /// The level's music.
+    Sounds music = Sounds::musicLv01;
     std::vector<WaveData> waves;
     int scoreMedal = 0;
     /// Whole seconds.

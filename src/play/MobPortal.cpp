@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fx/AudioUtils.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
 
@@ -19,7 +20,7 @@ bool MobPortal::IsUsedFor(int wave) const {
 void MobPortal::Spawn(SceneObject* mob) {
     if (!mob) return;
     mob->SetActive(true);
-    // The spawn sound (bananaSpawn, placed here) joins with the game's audio.
+    AudioUtils::Play(Sounds::bananaSpawn, false, transform());
 }
 
 }  // namespace pepper

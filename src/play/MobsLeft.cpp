@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "enemies/Mob.h"
+#include "fx/AudioUtils.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
@@ -30,7 +31,7 @@ void MobsLeftArrow::Reflect(Fields<MobsLeftArrow>& f) {
 }
 
 void MobsLeftArrow::PlayArrowSound() {
-    // The arrow's sound (uiMobLeft, placed at the arrow) plays here with the game's audio.
+    AudioUtils::Play(Sounds::uiMobLeft, false, transform());
 }
 
 void MobsLeft::Awake() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/PepperSnapMain.h"
+#include "fx/AudioUtils.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Layers.h"
 #include "platform/core/SceneObject.h"
@@ -49,7 +50,7 @@ void Portal::OnTriggerEnter2D(Collider2D* other) {
     }
     if (teleportingPlayer) return;
     StartRoutine(TeleportPlayer());
-    // The portal sound (envPortal, placed here) joins with the game's audio.
+    AudioUtils::Play(Sounds::envPortal, false, transform());
 }
 
 void Portal::OnTriggerExit2D(Collider2D* other) {
@@ -141,7 +142,7 @@ Routine Portal::TeleportPlayer() {
             if (Transform* out = container->Find(PORTAL_OUT_NAME))
                 if (auto* fx = out->gameObject()->GetComponent<ParticleSystem>()) fx->Play();
     }
-    // The portal sound (envPortal, placed at the entry) joins with the game's audio.
+    AudioUtils::Play(Sounds::envPortal, false, transform());
 }
 
 void Portal::Reset() {

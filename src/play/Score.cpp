@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "enemies/Banana.h"
+#include "fx/AudioUtils.h"
+#include "fx/SoundManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Random.h"
@@ -87,12 +89,14 @@ void Score::SetCurrent(int score, int comboValue) {
     if (animator_) animator_->SetTrigger("Point");
     if (current) current->text = std::to_string(score);
     const bool max = comboValue == GameState::COMBO_MAX;
-    // The "MAX!" sound (uiScoreMax) plays here, once, when the label first turns to it.
+    if (max && !(comboBack && comboBack->text == MAX)) AudioUtils::Play(Sounds::uiScoreMax, false);
     SetLabel(comboValue == 0 ? "" : max ? MAX : "x" + std::to_string(comboValue));
     if (comboBack) comboBack->color = max ? maxColor : Color::White();
     shake = Shake{static_cast<float>(comboValue) * 2 + 10, SHAKE_DURATION, SHAKE_DURATION};
     timer = 0;
-    // The blink sound, if one plays, is stopped here with the game's audio.
+    m_blinkSound.Stop(StopMode::AllowFadeOut);
+    m_blinkSound.Release();
+    m_blinkSound = {};
 }
 
 void Score::LateUpdate() {
@@ -119,7 +123,9 @@ void Score::LateUpdate() {
         ComboComplete();
         return;
     }
-    // The blink sound (uiScoreBlink) plays here with the game's audio. The blink opens hidden.
+    // One tick at a time: starting one every frame would pile up a copy per frame.
+    if (!SoundManager::IsPlaying(m_blinkSound)) m_blinkSound = AudioUtils::Play(Sounds::uiScoreBlink, false);
+    // The blink opens hidden.
     const int steps = static_cast<int>(a / blinkSpeed);
     ShowLabel(steps % 2 == 1);
 }
@@ -139,7 +145,10 @@ Routine Score::DelayedComplete(float delay) {
 
 void Score::ComboComplete() {
     if (currentScore == 0) return;
-    // The completion sound (uiScoreComplete) plays here with the game's audio.
+    m_blinkSound.Stop(StopMode::Immediate);
+    m_blinkSound.Release();
+    m_blinkSound = {};
+    AudioUtils::Play(Sounds::uiScoreComplete, false);
     if (GameState::exists()) GameState::instance()->ResetStreakParameter();
     ShowLabel(false);
     SetLabel("");

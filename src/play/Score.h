@@ -7,6 +7,7 @@
 #include <string>
 
 #include "enemies/Resetable.h"
+#include "platform/audio/EventInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -53,6 +54,8 @@ public:
     std::optional<Shake> shake;
     /// Seconds since the last kill shown.
     float timer = 0;
+    /// The ticking of a combo about to run out.
+    EventInstance m_blinkSound;
     int currentScore = 0;
     /// The displayed total: grows as tokens arrive.
     int totalScore = 0;

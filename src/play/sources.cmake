@@ -10,4 +10,5 @@ list(APPEND GAME_SOURCES
   ${HERE}/Score.cpp
   ${HERE}/Timer.cpp
   ${HERE}/WaveData.cpp
+  ${HERE}/WaveIndicator.cpp
 )

@@ -9,6 +9,11 @@
 #include <cmath>
 
 #include "core/PepperSnapMain.h"
+#include "fx/AudioUtils.h"
+#include "fx/BlackLines.h"
+#include "fx/ScreenFlash.h"
+#include "fx/SoundManager.h"
+#include "fx/Speedlines.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Input.h"
@@ -230,8 +235,8 @@ void Player::OnCollisionEnter2D(const Collision2D& collision) {
         if (!Approximately(v, 0.f) && Camera2D::instance)
             Camera2D::instance->Shake(v * hitWallShakeDuration, v * hitWallShakeIntensity,
                                       hitWallShakeSmooth);
-        // The wall sound (with "velocity" = v clamped to 0..1) and the HitWall burst above 0.5
-        // come with audio and the particle singletons.
+        AudioUtils::Play(Sounds::psHitWall, false, "velocity", Clamp01(v), transform());
+        // The HitWall burst above 0.5 comes with the particle singletons.
     }
     if (dead) return;
     if (onMap && animator) animator->SetTrigger(HIT_WALL);
@@ -239,10 +244,11 @@ void Player::OnCollisionEnter2D(const Collision2D& collision) {
 }
 
 void Player::StartHook(Vec2 point) {
-    // The tap marker and the tongue sound join here with the hit feedback and audio.
+    // The tap marker joins here with the hit feedback.
     if (shoot) shoot->Grap(point);
     if (animator) animator->SetTrigger(SHOOT);
     punching = false;
+    AudioUtils::Play(Sounds::psTongue, true, transform());
 }
 
 void Player::StopHook() {
@@ -311,7 +317,10 @@ float Player::SpinRate(int id, LastType type, int variant) {
 }
 
 Routine Player::LastPunchRoutine(LastType type) {
-    // The last-punch voice and mix join here with audio.
+    static constexpr Sounds LAST_PUNCH_VOICES[] = {Sounds::psLastPunch, Sounds::csLastPunch,
+                                                   Sounds::gsLastPunch, Sounds::rsLastPunch};
+    if (id >= 0 && id < 4) AudioUtils::Play(LAST_PUNCH_VOICES[id], false);
+    if (SoundManager* sounds = SoundManager::instance()) sounds->SetLastPunchMix(true);
     endWaveInvincible = true;
     allowLastPunch = false;
     if (shoot) shoot->Stop();  // "Connected" keeps its value
@@ -358,8 +367,16 @@ Routine Player::LastPunchRoutine(LastType type) {
         camera->followChangeSpeed = 1000;
     }
     PepperSnapMain::SetTimeScale(LAST_PUNCH_TIME_SCALE);
-    // Speed lines, black bars and exploding the enemy shots join here with the screen effects
-    // and projectiles.
+    if (Speedlines::instance) Speedlines::instance->gameObject()->SetActive(true);
+    if (BlackLines::instance) BlackLines::instance->Begin();
+    // The speed lines and bars go however the sequence ends, a restart in the middle included.
+    struct ScreenEffects {
+        ~ScreenEffects() {
+            if (Speedlines::instance) Speedlines::instance->gameObject()->SetActive(false);
+            if (BlackLines::instance) BlackLines::instance->End(false);
+        }
+    } screenEffects;
+    // Exploding the enemy shots joins here with the projectiles.
 
     const float baseDelta = SpinRate(id, type, variant);
     while (punching) {
@@ -395,8 +412,12 @@ void Player::Kill() {
     }
     dead = true;
     punching = false;
-    // Vibration, the screen flash, the death voice and stopping the PowerReady particles join
-    // here with the platform services, screen effects, audio and hit feedback.
+    // Vibration and stopping the PowerReady particles join here with the platform services and
+    // the hit feedback.
+    if (ScreenFlash::instance) ScreenFlash::instance->Flash();
+    static constexpr Sounds DEATH_VOICES[] = {Sounds::psDeath, Sounds::csDeath, Sounds::gsDeath,
+                                              Sounds::rsDeath};
+    if (id >= 0 && id < 4) AudioUtils::Play(DEATH_VOICES[id], true, transform());
     StartRoutine(DeathRoutine());
 }
 
@@ -432,8 +453,9 @@ void Player::ApparitionComplete() {
 }
 
 void Player::StartBall() {
-    // The transform sound joins here with audio.
-    if (!ball) ball = true;
+    if (ball) return;
+    AudioUtils::Play(Sounds::psTransform, true, transform());
+    ball = true;
 }
 
 void Player::EndBall() {
@@ -441,7 +463,7 @@ void Player::EndBall() {
 }
 
 void Player::FootStep() {
-    // Plays the wall sound at the character once audio exists.
+    AudioUtils::Play(Sounds::psHitWall, false, transform());
 }
 
 void Player::Reset() {

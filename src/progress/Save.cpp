@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/log/Log.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/Preferences.h"
@@ -618,7 +619,8 @@ void Save::ToggleMuteMusic() {
 }
 
 void Save::ApplyVolumes() const {
-    // The sound volume groups follow these flags once the game's audio exists.
+    Audio().GetVca("vca:/sfx").SetVolume(muteSfx ? 0.f : 1.f);
+    Audio().GetVca("vca:/music").SetVolume(muteMusic ? 0.f : 1.f);
 }
 
 bool Save::HasGameUid() const {

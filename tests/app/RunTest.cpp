@@ -93,6 +93,8 @@ TEST_F(RunTest, BadContentAndBadArgumentsEndTheRunWithAMessage) {
           "{\"objects\": [{\"components\": [{\"type\": \"Shoot\", \"forceMode\": 99}]}]}");
     write("assets/scenes/NoShot.json",
           "{\"objects\": [{\"components\": [{\"type\": \"Player\", \"shootPrefab\": null}]}]}");
+    write("assets/scenes/level9.json",
+          "{\"objects\": [{\"components\": [{\"type\": \"Level\", \"music\": \"musicLevel1\"}]}]}");
     std::string assets = "PEPPER_ASSETS=" + Path("assets");
     std::string bounded = assets + " timeout 60";
     struct Case {
@@ -116,6 +118,7 @@ TEST_F(RunTest, BadContentAndBadArgumentsEndTheRunWithAMessage) {
          1},
         {"--scene NoShot", bounded,
          "NoShot.json: at /objects/0/components/0/shootPrefab: this reference is required", 1},
+        {"--scene level9", assets, "at /objects/0/components/0/music: unknown sound id 'musicLevel1'", 1},
         {"--scene Sandbox --input " + write("input.json", "[{\"frame\": 0, \"tap\": [1, 2]}]"), "",
          "input.json: at /0: each event needs a \"frame\"", 1},
         {"--scene Sandbox --input /dev/zero", bounded, "/dev/zero: the file is larger than 16 MB", 1},

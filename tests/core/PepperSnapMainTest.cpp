@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/PepperSnapMain.h"
+#include "fx/AudioTestWorld.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
@@ -20,8 +23,8 @@ struct ScaleCase {
     float scale;
     float stepFactor;  // fixed step as a multiple of the default
 };
-constexpr ScaleCase kScaleCases[] = {{0.f, 0.f, 0.f}, {0.5f, 0.5f, 0.5f}, {250.f, 100.f, 100.f}, {-1.f, 0.f, 0.f},
-                                     {1.f, 1.f, 1.f}};
+constexpr ScaleCase kScaleCases[] = {
+    {0.f, 0.f, 0.f}, {0.5f, 0.5f, 0.5f}, {250.f, 100.f, 100.f}, {-1.f, 0.f, 0.f}, {1.f, 1.f, 1.f}};
 
 TEST_F(PepperSnapMainTest, TimeScaleIsClampedAndTheFixedStepFollowsIt) {
     World world;
@@ -79,6 +82,48 @@ TEST_F(PepperSnapMainTest, OnlyTheFirstBootstrapSurvivesAndIsKeptAcrossLoads) {
     EXPECT_EQ(PepperSnapMain::instanceCount(), 1);
     world.UnloadSceneObjects();
     EXPECT_TRUE(firstRef) << "kept across scene loads";
+}
+
+TEST_F(PepperSnapMainTest, MenuScenesStartTheMenuMusicOnceAndALevelLoadStopsIt) {
+    test::AudioTestWorld env;
+    // Two menu scenes that carry a bootstrap, in a content folder of the test's own.
+    struct RootGuard {
+        std::filesystem::path old = Assets::root();
+        ~RootGuard() { Assets::SetRoot(old); }
+    } guard;
+    for (const char* scene : {"Main", "Credits"})
+        audio_test::WriteText(
+            env.dir.path / "scenes" / (std::string(scene) + ".json"),
+            R"({"objects": [{"name": "Boot", "components": [{"type": "PepperSnapMain"}]}]})");
+    Assets::SetRoot(env.dir.path);
+    const auto menuMusic = [] {
+        int n = 0;
+        for (const AudioVoiceInfo& v : Audio().Voices())
+            n += v.path == SoundExtensions::GetPath(Sounds::musicMenu);
+        return n;
+    };
+
+    env.world.scenes().LoadNow("Main");
+    env.Step(2);
+    ASSERT_EQ(menuMusic(), 1);
+    EXPECT_TRUE(Audio().History()[0].parameters.empty()) << "the home screen plays it plain";
+    env.world.scenes().LoadNow("Main");
+    env.Step(2);
+    EXPECT_EQ(menuMusic(), 1) << "not started twice while it plays";
+    EXPECT_EQ(Audio().History().size(), 1u);
+
+    PepperSnapMain::StopMusic();
+    env.Step();
+    EXPECT_EQ(Audio().Voices().at(0).state, PlaybackState::Stopping) << "fades out";
+    env.StepFor(0.5);
+    EXPECT_EQ(menuMusic(), 0);
+
+    env.world.scenes().LoadNow("Credits");
+    env.Step(2);
+    EXPECT_EQ(menuMusic(), 1) << "a menu scene after a level brings it back";
+    ASSERT_EQ(Audio().History().back().parameters.size(), 1u);
+    EXPECT_EQ(Audio().History().back().parameters[0].name, "menu");
+    EXPECT_EQ(Audio().History().back().parameters[0].value, 1);
 }
 
 }  // namespace

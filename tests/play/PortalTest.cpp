@@ -17,12 +17,7 @@ namespace {
 class PortalTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneObject* camObject = env.world.CreateObject("Camera2D");
-        camObject->SetActive(false);
-        camObject->AddComponent<Camera>();
-        camera = camObject->AddComponent<Camera2D>();
-        camera->bounds = {-500, -500, 1000, 1000};
-        camObject->SetActive(true);
+        camera = env.GameCamera();
         a = MakePortal("A", {0, 0}, 0);
         b = MakePortal("B", {60, 0}, 90);
         a->target = b;
@@ -40,22 +35,7 @@ protected:
     }
 
     Player* MakePlayer(Vec2 at) {
-        SceneObject* o = env.world.CreateObject("Character");
-        o->SetActive(false);
-        o->layer = Layers::NameToLayer("Player");
-        o->transform()->SetPosition({at.x, at.y, 0});
-        auto* body = o->AddComponent<Rigidbody2D>();
-        body->SetGravityScale(0);
-        body->SetDrag(0);
-        o->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
-        SceneObject* container = env.world.CreateObject("Container", o->transform());
-        SceneObject* sprite = env.world.CreateObject("Sprite", container->transform());
-        sprite->AddComponent<SpriteRenderer>();
-        auto* player = o->AddComponent<Player>();
-        player->container = container->transform();
-        player->spriteRenderer = sprite->transform();
-        o->SetActive(true);
-        player->StartMove();
+        Player* player = env.Character(at, true);
         player->UpdateInteractivity(true);
         env.Step();
         return player;

@@ -17,27 +17,9 @@ namespace {
 class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneObject* camObject = env.world.CreateObject("Camera2D");
-        camObject->SetActive(false);
-        camObject->AddComponent<Camera>();
-        camera = camObject->AddComponent<Camera2D>();
-        camera->bounds = {-500, -500, 1000, 1000};
-        camObject->SetActive(true);
-
-        SceneObject* o = env.world.CreateObject("Character");
-        o->SetActive(false);
-        o->layer = Layers::NameToLayer("Player");
-        body = o->AddComponent<Rigidbody2D>();
-        body->SetGravityScale(0);
-        body->SetDrag(0);
-        o->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
-        SceneObject* container = env.world.CreateObject("Container", o->transform());
-        SceneObject* sprite = env.world.CreateObject("Sprite", container->transform());
-        player = o->AddComponent<Player>();
-        player->container = container->transform();
-        player->spriteRenderer = sprite->transform();
-        o->SetActive(true);
-        player->StartMove();
+        camera = env.GameCamera();
+        player = env.Character();
+        body = player->gameObject()->GetComponent<Rigidbody2D>();
         env.Step();
     }
     float SpriteScaleX() const { return player->spriteRenderer->localScale().x; }

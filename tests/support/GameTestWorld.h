@@ -13,6 +13,10 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "player/Camera2D.h"
+#include "player/Player.h"
 
 namespace pepper::test {
 
@@ -51,7 +55,8 @@ public:
         return o;
     }
     /// A body with a circle collider on `layer`.
-    Rigidbody2D* Ball(Vec2 at, float radius, float mass, const std::string& layer, const std::string& name = "Ball") {
+    Rigidbody2D* Ball(Vec2 at, float radius, float mass, const std::string& layer,
+                      const std::string& name = "Ball") {
         SceneObject* o = world.CreateObject(name);
         o->layer = Layers::NameToLayer(layer);
         o->transform()->SetPosition({at.x, at.y, 0});
@@ -61,6 +66,38 @@ public:
         rb->SetDrag(0);
         o->AddComponent<CircleCollider2D>()->SetRadius(radius);
         return rb;
+    }
+
+    /// The level camera, with bounds wide enough never to matter.
+    Camera2D* GameCamera() {
+        SceneObject* o = world.CreateObject("Camera2D");
+        o->SetActive(false);
+        o->AddComponent<Camera>();
+        auto* camera = o->AddComponent<Camera2D>();
+        camera->bounds = {-500, -500, 1000, 1000};
+        o->SetActive(true);
+        return camera;
+    }
+    /// A character built from code: a body without gravity or drag, a circle of radius 0.5 and
+    /// Container/Sprite (with a sprite renderer when `drawn`), free to move.
+    Player* Character(Vec2 at = {}, bool drawn = false) {
+        SceneObject* o = world.CreateObject("Character");
+        o->SetActive(false);
+        o->layer = Layers::NameToLayer("Player");
+        o->transform()->SetPosition({at.x, at.y, 0});
+        auto* body = o->AddComponent<Rigidbody2D>();
+        body->SetGravityScale(0);
+        body->SetDrag(0);
+        o->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+        SceneObject* container = world.CreateObject("Container", o->transform());
+        SceneObject* sprite = world.CreateObject("Sprite", container->transform());
+        if (drawn) sprite->AddComponent<SpriteRenderer>();
+        auto* player = o->AddComponent<Player>();
+        player->container = container->transform();
+        player->spriteRenderer = sprite->transform();
+        o->SetActive(true);
+        player->StartMove();
+        return player;
     }
 
     World world;
