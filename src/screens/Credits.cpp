@@ -1,5 +1,6 @@
 #include "screens/Credits.h"
 
+#include "fx/AudioUtils.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Input.h"
 #include "platform/ui/Button.h"
@@ -20,8 +21,8 @@ void Credits::Update() {
 }
 
 void Credits::OnHome() {
-    // The home click and the screen-visit event join here with the sound and analytics layers.
-    LoadingScreen::Load("Main");
+    // The screen-visit event joins here with the analytics layer.
+    if (LoadingScreen::Load("Main")) AudioUtils::Play(Sounds::uiBtnHome, false);
 }
 
 }  // namespace pepper

@@ -1,5 +1,6 @@
 #include "screens/Home.h"
 
+#include "fx/AudioUtils.h"
 #include "platform/core/Application.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Input.h"
@@ -78,21 +79,23 @@ void Home::Update() {
 }
 
 void Home::OnPlay() {
-    // The start click and its analytics event join here with the sound and analytics layers.
-    LoadingScreen::Load("level" + std::to_string(LevelButton::NextPlayableLevel()));
+    // The start's analytics event joins here with the analytics layer.
+    if (LoadingScreen::Load("level" + std::to_string(LevelButton::NextPlayableLevel())))
+        AudioUtils::Play(Sounds::uiBtnStart, false);
 }
 
 void Home::OnLevels() {
-    LoadingScreen::Load("LevelSelect");
+    if (LoadingScreen::Load("LevelSelect")) AudioUtils::Play(Sounds::uiBtnStart, false);
 }
 
 void Home::OnGameCenter() {}
 
 void Home::OnCredits() {
-    LoadingScreen::Load("Credits");
+    if (LoadingScreen::Load("Credits")) AudioUtils::Play(Sounds::uiBtnStart, false);
 }
 
 void Home::OnSettings() {
+    AudioUtils::Play(Sounds::uiBtnValidation, false);
     if (settings) settings->Open();
 }
 

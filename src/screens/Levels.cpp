@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fx/AudioUtils.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Input.h"
 #include "platform/core/Resources.h"
@@ -175,13 +176,14 @@ void Levels::GoTo(int w) {
     if (w <= availableWorlds) {
         if (w == startOnWorld) return;
         if (scrollRectSnap) scrollRectSnap->SetTargetH(w - 1);
-        // The scroll click joins here with the sound layer.
+        AudioUtils::Play(Sounds::uiBtnScroll, false);
+        return;
     }
-    // A locked world only answers with its refusal sound, once the sound layer is in.
+    AudioUtils::Play(Sounds::uiBtnScrollNo, false);
 }
 
 void Levels::OnHome() {
-    LoadingScreen::Load("Main");
+    if (LoadingScreen::Load("Main")) AudioUtils::Play(Sounds::uiBtnHome, false);
 }
 
 void Levels::PreviousPS() {
@@ -195,6 +197,7 @@ void Levels::NextPS() {
 }
 
 void Levels::UpdateSelectedPs(bool addPouf) {
+    if (addPouf) AudioUtils::Play(Sounds::uiGrobSelection, false);
     if (psPlaceHolder) {
         Transform* holder = psPlaceHolder->transform();
         if (holder->childCount() > 0) {

@@ -1,5 +1,7 @@
 #include "screens/NewReward.h"
 
+#include "fx/AudioUtils.h"
+#include "fx/BigSpeedlines.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Input.h"
 #include "platform/core/Resources.h"
@@ -29,6 +31,13 @@ int CharacterFor(const std::string& path) {
     if (path.find("gn") != std::string::npos) return 1;
     return 0;
 }
+/// The jingle's "player" parameter: 4 for the endless mode, else the new character's world code.
+int JinglePlayer(const std::string& path) {
+    if (path.find("all") != std::string::npos) return 4;
+    if (path.find("rs") != std::string::npos) return 3;
+    if (path.find("gn") != std::string::npos) return 2;
+    return 1;
+}
 }  // namespace
 
 void NewReward::Reflect(Fields<NewReward>& f) {
@@ -46,6 +55,8 @@ void NewReward::Awake() {
 }
 
 void NewReward::OnDestroy() {
+    m_drumLp.Stop(StopMode::Immediate);
+    m_drumLp.Release();
     if (instance == this) instance = nullptr;
 }
 
@@ -68,17 +79,20 @@ Routine NewReward::Spin() {
 }
 
 Routine NewReward::Display(std::string newReward, bool forNewPs) {
-    // The drum roll starts here once the sound layer is in; the big speed lines join with the
-    // screen effects.
+    m_drumLp = AudioUtils::Play(Sounds::uiVictoryDrumroll, false);
     if (text) text->text = Caption(newReward, forNewPs);
     if (overlay) overlay->SetActive(true);
     if (gift) gift->Bounce();
     if (ps) ps->gameObject()->SetActive(false);
     if (text) text->gameObject()->SetActive(false);
     if (flash) flash->gameObject()->SetActive(true);
+    if (BigSpeedlines::instance) BigSpeedlines::instance->Display();
     RoutineHandle spin = StartRoutine(Spin());
     co_await NextFrame();
     co_await Until([] { return Input::GetMouseButtonDown(0); });
+    m_drumLp.Stop(StopMode::Immediate);
+    m_drumLp.Release();
+    AudioUtils::Play(Sounds::uiVictoryDrumrollEnd, false);
 
     const bool last = newReward.find("all") != std::string::npos;
     if (psHolder)
@@ -114,9 +128,15 @@ Routine NewReward::Display(std::string newReward, bool forNewPs) {
         gift->Stop();
         gift->gameObject()->SetActive(false);
     }
-    // The new-world or new-record jingle plays here once the sound layer is in.
+    if (forNewPs)
+        AudioUtils::Play(Sounds::musicJingleNewWorld, false, "player",
+                         static_cast<float>(JinglePlayer(newReward)));
+    else
+        AudioUtils::Play(Sounds::musicJingleNewRecord, false);
+    if (BigSpeedlines::instance) BigSpeedlines::instance->Transition();
     co_await RealSeconds(REVEAL_GUARD);
     co_await Until([] { return Input::GetMouseButtonDown(0); });
+    if (BigSpeedlines::instance) BigSpeedlines::instance->Hide();
     if (flash) flash->gameObject()->SetActive(false);
     co_await RealSeconds(CLOSE_SECONDS);
     StopRoutine(spin);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/audio/EventInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -36,6 +37,8 @@ public:
     Ref<SceneObject> overlay;
     /// Where the character of a world unlock stands when the reward has no picture of its own.
     Ref<RectTransform> psHolder;
+    /// The drum-roll loop.
+    EventInstance m_drumLp;
 
     /// The caption for a reward path; `forNewPs` for a world completion.
     static std::string Caption(const std::string& newReward, bool forNewPs);

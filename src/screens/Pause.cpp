@@ -1,6 +1,9 @@
 #include "screens/Pause.h"
 
 #include "core/PepperSnapMain.h"
+#include "fx/AudioUtils.h"
+#include "fx/SoundManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
@@ -53,7 +56,8 @@ void Pause::Reflect(Fields<Pause>& f) {
 
 void Pause::Awake() {
     instance = this;
-    // The pause mix snapshot is created here once the sound layer names it.
+    if (SoundManager* sound = SoundManager::existing())
+        if (!sound->pauseMixEvent.empty()) mixPause = Audio().CreateInstance(sound->pauseMixEvent);
     // The leaderboard button arrives with the platform game service; until then it is not shown.
     if (gameCenterButton) gameCenterButton->gameObject()->SetActive(false);
     if (backButton) backButton->onClick.AddListener([this] { OnBack(); });
@@ -79,6 +83,8 @@ void Pause::Awake() {
 void Pause::OnDestroy() {
     // Leaving the level while paused never leaves the game frozen.
     if (paused) PepperSnapMain::ResetTimeScale();
+    mixPause.Stop(StopMode::AllowFadeOut);
+    mixPause.Release();
     if (instance == this) instance = nullptr;
 }
 
@@ -91,7 +97,7 @@ void Pause::Toggle() {
         UpdateTexts();
         initialized = true;
     }
-    // The open / close sounds play here once the sound layer is in.
+    AudioUtils::Play(visualPause ? Sounds::uiGameStart : Sounds::uiGamePause, false);
     visualPause = !visualPause;
     if (panel) panel->SetActive(visualPause);
     if (!visualPause && settings) settings->Close();
@@ -112,6 +118,7 @@ void Pause::UpdatePause() {
         if (!paused) {
             PepperSnapMain::SetTimeScale(currentTimeScale);
             if (Player::instance) Player::instance->interactivity = currentPlayerInteractivity;
+            mixPause.Stop(StopMode::AllowFadeOut);
             return;
         }
     }
@@ -122,6 +129,7 @@ void Pause::UpdatePause() {
         currentPlayerInteractivity = Player::instance->interactivity;
         Player::instance->interactivity = false;
     }
+    mixPause.Start();
 }
 
 void Pause::UpdateTexts() {
@@ -146,16 +154,19 @@ void Pause::UpdateTexts() {
 }
 
 void Pause::OnPause() {
+    AudioUtils::Play(Sounds::uiPlaceHolder, false);
     Toggle();
     // The screen-visit event joins here with the analytics layer.
 }
 
 void Pause::OnBack() {
+    AudioUtils::Play(Sounds::uiBtnHome, false);
     Toggle();
 }
 
 void Pause::OnRetry() {
     if (LoadingScreen::loading()) return;
+    AudioUtils::Play(Sounds::uiBtnRetry, false);
     // The restart resets this panel; resuming first gives the run its time back at once.
     Reset();
     PepperSnapMain::ResetTimeScale();
@@ -165,7 +176,7 @@ void Pause::OnRetry() {
 void Pause::OnLevels() {
     if (LoadingScreen::loading()) return;
     if (GameState::exists()) GameState::instance()->OnQuit();
-    LoadingScreen::Load("LevelSelect");
+    if (LoadingScreen::Load("LevelSelect")) AudioUtils::Play(Sounds::uiBtnLevel, false);
 }
 
 void Pause::OnGameCenter() {}
@@ -175,6 +186,7 @@ void Pause::Reset() {
     paused = silencePause = visualPause = false;
     if (panel) panel->SetActive(false);
     if (settings) settings->Close();
+    mixPause.Stop(StopMode::AllowFadeOut);
 }
 
 void Pause::Update() {

@@ -5,6 +5,7 @@
 // window losing focus pause too. A silent pause (the tuning panel's) freezes without the panel.
 
 #include "enemies/Resetable.h"
+#include "platform/audio/EventInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -46,6 +47,8 @@ public:
     float currentTimeScale = 1;
     bool currentPlayerInteractivity = false;
     bool initialized = false;
+    /// The pause mix snapshot (none when the sound manager names none).
+    EventInstance mixPause;
 
     /// Shows the pause button (the HUD's start).
     void Init();

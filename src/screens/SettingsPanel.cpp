@@ -1,5 +1,6 @@
 #include "screens/SettingsPanel.h"
 
+#include "fx/AudioUtils.h"
 #include "platform/core/Application.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
@@ -91,6 +92,7 @@ void SettingsPanel::Open() {
 }
 
 void SettingsPanel::Close() {
+    if (isOpen()) AudioUtils::Play(Sounds::uiBtnHome, false);
     gameObject()->SetActive(false);
 }
 

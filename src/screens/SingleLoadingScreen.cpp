@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "fx/AudioUtils.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
@@ -55,7 +56,9 @@ Routine SingleLoadingScreen::Slide(bool closing) {
 Routine SingleLoadingScreen::LoadCoroutine(std::string sceneName) {
     gameObject()->SetActive(true);
     running = true;
+    AudioUtils::Play(Sounds::uiPannelClose, false);
     co_await Slide(true);
+    AudioUtils::Play(Sounds::uiPannelGrobs, false);
 
     Save::LazySerialize();
 
@@ -68,6 +71,7 @@ Routine SingleLoadingScreen::LoadCoroutine(std::string sceneName) {
     // The scene swap has released the templates the old scene alone used.
 
     running = true;
+    AudioUtils::Play(Sounds::uiPannelOpen, false);
     co_await Slide(false);
     gameObject()->SetActive(false);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fx/BlackLines.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
@@ -38,7 +39,7 @@ void StartAnimation::OnDestroy() {
 }
 
 Routine StartAnimation::RunAnimation() {
-    // The black letterbox bars close in here once the screen effects exist.
+    if (BlackLines::instance) BlackLines::instance->Begin();
     if (banner) banner->gameObject()->SetActive(true);
     if (levelText)
         levelText->text =
@@ -81,7 +82,7 @@ void StartAnimation::StartShake() {
 void StartAnimation::OnComplete() {
     complete = true;
     if (banner) banner->gameObject()->SetActive(false);
-    // The bars open again here, with their sound, once the screen effects exist.
+    if (BlackLines::instance) BlackLines::instance->End(true);
     const bool tutorial = GameState::exists() && GameState::instance()->tuto;
     if (!tutorial) {
         World::Current()->Destroy(gameObject());

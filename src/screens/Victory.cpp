@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "fx/AudioUtils.h"
+#include "fx/Bounce.h"
+#include "fx/Flash.h"
 #include "platform/anim/AnimationFields.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Random.h"
@@ -16,12 +19,15 @@
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 #include "play/GameState.h"
+#include "play/Score.h"
+#include "play/Timer.h"
 #include "progress/Save.h"
 #include "screens/Gift.h"
 #include "screens/IPhoneX.h"
 #include "screens/LoadingScreen.h"
 #include "screens/Medal.h"
 #include "screens/NewReward.h"
+#include "screens/Pause.h"
 
 namespace pepper {
 
@@ -136,7 +142,7 @@ void Victory::Awake() {
 }
 
 void Victory::OnDestroy() {
-    // The count-up and reward loops stop here with the panel once the sound layer plays them.
+    StopLoops();
     if (instance == this) instance = nullptr;
 }
 
@@ -146,7 +152,9 @@ bool Victory::isShown() const {
 
 void Victory::Show(bool shown) {
     SetShown(panel.get(), shown);
-    if (!shown) StopAllRoutines();
+    if (shown) return;
+    StopAllRoutines();
+    StopLoops();
 }
 
 void Victory::SetPreventInputs(bool value) {
@@ -156,6 +164,7 @@ void Victory::SetPreventInputs(bool value) {
 
 void Victory::OnNext() {
     if (LoadingScreen::loading()) return;
+    AudioUtils::Play(Sounds::uiBtnValidation, false);
     if (!justUnlockedNewWorld.empty())
         Save::instance()->SetPreferredPlayer(Save::instance()->GetAvailableWorldCount() - 1);
     const int level = GameState::exists() ? GameState::instance()->level : 0;
@@ -170,6 +179,7 @@ void Victory::OnNext() {
 
 void Victory::OnRetry() {
     if (LoadingScreen::loading()) return;
+    AudioUtils::Play(Sounds::uiBtnRetry, false);
     // The restart resets the panel too; hiding it here keeps a press from ever showing it twice.
     Reset();
     if (GameState::exists()) GameState::instance()->Restart(false, false);
@@ -177,7 +187,7 @@ void Victory::OnRetry() {
 
 void Victory::OnLevels() {
     if (LoadingScreen::loading()) return;
-    LoadingScreen::Load("LevelSelect");
+    if (LoadingScreen::Load("LevelSelect")) AudioUtils::Play(Sounds::uiBtnHome, false);
 }
 
 void Victory::OnGameCenter() {}
@@ -199,6 +209,7 @@ Routine Victory::Appear() {
 }
 
 void Victory::Reset() {
+    StopLoops();
     SetPreventInputs(false);
     if (panel)
         for (Medal* m : panel->GetComponentsInChildren<Medal>(true)) m->Reset();
@@ -312,8 +323,10 @@ void Victory::SetTime(int shown) {
 }
 
 Routine Victory::DisplayScoreCoroutine() {
-    // The panel's closing thump and the count-up loops play here once the sound layer is in.
+    AudioUtils::Play(Sounds::uiVictoryPannelClose, false);
     const std::string expectedTime = GetString(static_cast<float>(time));
+    sndScoreLp = AudioUtils::Play(Sounds::uiVictoryScore, false);
+    sndTimeLp = AudioUtils::Play(Sounds::uiVictoryTime, false);
     float i = 0;
     for (; i < 1; i += STEP) {
         Write(scoreText, std::to_string(static_cast<int>(i * static_cast<float>(score))));
@@ -321,10 +334,13 @@ Routine Victory::DisplayScoreCoroutine() {
         co_await Seconds(STEP);
     }
     Write(scoreText, std::to_string(score));
-    // The HUD's score, power gauge, timer and pause button are hidden here once the HUD is in.
+    HideHud();
+    StopLoop(sndScoreLp);
+    AudioUtils::Play(Sounds::uiVictoryScoreEnd, false);
 
     float h = 0;
     if (!justGotCompletedMedal && score > highscore) {
+        AudioUtils::Play(Sounds::uiVictoryNewRecord, false);
         DisplayHighscore(score);
         if (highscoreText) Pulse(highscoreText->gameObject(), 0.1f, 0.2f, true);
         if (scoreText) Pulse(scoreText->gameObject(), 0.1f, 0.2f, true);
@@ -338,8 +354,11 @@ Routine Victory::DisplayScoreCoroutine() {
         SetTime(static_cast<int>(i / TIME_SPAN * static_cast<float>(time)));
         co_await Seconds(STEP);
     }
+    StopLoop(sndTimeLp);
+    AudioUtils::Play(Sounds::uiVictoryTimeEnd, false);
     Write(timeOrWaveText, expectedTime);
     if (!justGotCompletedMedal && time < bestTime) {
+        AudioUtils::Play(Sounds::uiVictoryNewRecord, false);
         DisplayBestTime(time);
         if (bestTimeText) Pulse(bestTimeText->gameObject(), 0.1f, 0.2f, true);
         if (timeOrWaveText) Pulse(timeOrWaveText->gameObject(), 0.1f, 0.2f, true);
@@ -397,7 +416,9 @@ Routine Victory::DisplayScoreCoroutine() {
 }
 
 Routine Victory::DisplayInfiniteScoreCoroutine() {
+    AudioUtils::Play(Sounds::uiVictoryPannelClose, false);
     const std::string expectedWave = std::to_string(wave);
+    sndScoreLp = AudioUtils::Play(Sounds::uiVictoryScore, false);
     auto showWave = [&](float i) {
         Write(timeOrWaveText,
               GetRandomString(std::to_string(static_cast<int>(i / TIME_SPAN * static_cast<float>(wave))),
@@ -411,8 +432,12 @@ Routine Victory::DisplayInfiniteScoreCoroutine() {
         co_await Seconds(STEP);
     }
     Write(scoreText, std::to_string(score));
+    HideHud();
+    StopLoop(sndScoreLp);
+    AudioUtils::Play(Sounds::uiVictoryScoreEnd, false);
     float h = 0;
     if (!firstInfinite && score > highscore) {
+        AudioUtils::Play(Sounds::uiVictoryNewRecord, false);
         DisplayHighscore(score);
         if (highscoreInfiniteText) Pulse(highscoreInfiniteText->gameObject(), 0.1f, 0.2f, true);
         if (scoreText) Pulse(scoreText->gameObject(), 0.1f, 0.2f, true);
@@ -428,6 +453,7 @@ Routine Victory::DisplayInfiniteScoreCoroutine() {
     }
     Write(timeOrWaveText, expectedWave);
     if (!firstInfinite && wave > highestWave) {
+        AudioUtils::Play(Sounds::uiVictoryNewRecord, false);
         DisplayHighestWave(wave);
         if (highestWaveText) Pulse(highestWaveText->gameObject(), 0.1f, 0.2f, true);
         if (timeOrWaveText) Pulse(timeOrWaveText->gameObject(), 0.1f, 0.2f, true);
@@ -439,7 +465,7 @@ Routine Victory::DisplayInfiniteScoreCoroutine() {
 Routine Victory::DisplayMedal(Image* slotImage, Text* captionText, float factor) {
     Ref<Image> slot = slotImage;
     Ref<Text> caption = captionText;
-    // The medal sound, pitched by the factor, plays here once the sound layer is in.
+    AudioUtils::Play(Sounds::uiVictoryCrownNew, false, "crown", factor);
     if (caption) Pulse(caption->gameObject(), factor * 0.1f, 0.3f, true);
     if (slot) Pulse(slot->gameObject(), factor * 0.175f, 0.3f, false);
     if (topCrowns) StartRoutine(Blink(topCrowns.get(), 0.6f, 0.3f));
@@ -460,6 +486,7 @@ Routine Victory::DisplayMedal(Image* slotImage, Text* captionText, float factor)
 }
 
 void Victory::AddMedal() {
+    AudioUtils::Play(Sounds::uiVictoryCrownAdd, false);
     for (Component* c : {static_cast<Component*>(medalIcon.get()), static_cast<Component*>(medalText.get()),
                          static_cast<Component*>(giftSprite.get())})
         if (c) Pulse(c->gameObject(), 0.1f, 0.2f, false);
@@ -468,6 +495,7 @@ void Victory::AddMedal() {
 }
 
 Routine Victory::DisplayNextReward() {
+    sndRewardLp = AudioUtils::Play(Sounds::uiVictoryReward, false);
     bool alternate = true;
     for (float i = 0; i < 1; i += 0.075f) {
         SetMedalCount(alternate ? 1 : 0);
@@ -476,6 +504,8 @@ Routine Victory::DisplayNextReward() {
     }
     medalCountUntilNextReward = medalCountForNextReward;
     SetMedalCount(0);
+    StopLoop(sndRewardLp);
+    AudioUtils::Play(Sounds::uiVictoryRewardEnd, false);
 }
 
 Routine Victory::Blink(CanvasGroup* groupPtr, float intensity, float duration) {
@@ -496,21 +526,33 @@ Routine Victory::Blink(CanvasGroup* groupPtr, float intensity, float duration) {
 
 void Victory::Pulse(SceneObject* targetObject, float intensity, float duration, bool flash) {
     if (!targetObject) return;
-    StartRoutine([](Ref<SceneObject> target, float k, float d, bool withFlash) -> Routine {
-        Graphic* g = target ? target->GetComponent<Graphic>() : nullptr;
-        Ref<Graphic> graphic = g;
-        const Color base = g ? g->color : Color::White();
-        const Vec3 scale = target->transform()->localScale();
-        for (float t = 0; t < d && target; t += Time::deltaTime()) {
-            const float s = 1 + k * std::sin(t / d * 3.14159265f);
-            target->transform()->SetLocalScale({scale.x * s, scale.y * s, scale.z});
-            if (withFlash && graphic)
-                graphic->color = Lerp(base, Color{1, 0.88f, 0.3f, base.a}, std::sin(t / d * 3.14159265f));
-            co_await NextFrame();
-        }
-        if (target) target->transform()->SetLocalScale(scale);
-        if (graphic) graphic->color = base;
-    }(targetObject, intensity, duration, flash));
+    if (auto* r = targetObject->GetComponent<RectTransform>()) Bounce::Do(this, r, intensity, duration);
+    if (flash)
+        if (auto* g = targetObject->GetComponent<Graphic>()) Flash::Do(this, g, duration);
+}
+
+void Victory::StopLoop(EventInstance& loop) {
+    loop.Stop(StopMode::AllowFadeOut);
+    loop.Release();
+    loop = EventInstance();
+}
+
+void Victory::StopLoops() {
+    StopLoop(sndScoreLp);
+    StopLoop(sndTimeLp);
+    StopLoop(sndRewardLp);
+}
+
+void Victory::OnDisable() {
+    StopLoops();
+}
+
+void Victory::HideHud() {
+    if (Score::instance) Score::instance->gameObject()->SetActive(false);
+    if (Timer::instance) Timer::instance->gameObject()->SetActive(false);
+    if (Pause::instance && Pause::instance->pauseButton)
+        Pause::instance->pauseButton->gameObject()->SetActive(false);
+    // The power gauge hides here once it exists.
 }
 
 // [SECTION] Helpers

@@ -13,6 +13,7 @@
 
 #include "enemies/Resetable.h"
 #include "platform/anim/AnimationCurve.h"
+#include "platform/audio/EventInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -70,6 +71,8 @@ public:
     Vec2 retryPosition, nextPosition;
     /// The display routine has run to its end (buttons usable, nothing more to come).
     bool displayDone = false;
+    /// The looping count-up and reward sounds.
+    EventInstance sndScoreLp, sndTimeLp, sndRewardLp;
 
     // [SECTION] Filling the panel
     /// After a won level; `time` and `bestTime` in whole seconds.
@@ -109,6 +112,7 @@ public:
     void AddMedal();
 
     void Awake() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -121,6 +125,10 @@ private:
     /// A quick swell of `target` (and a flash of its colour when `flash`), on real time.
     void Pulse(SceneObject* target, float intensity, float duration, bool flash);
     void Show(bool shown);
+    void StopLoop(EventInstance& loop);
+    void StopLoops();
+    /// The HUD's score, timer and pause button make way for the panel.
+    void HideHud();
     void SetTime(int shown);
 };
 
