@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "core/PepperSnapMain.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Random.h"
@@ -88,7 +89,7 @@ Routine LoadingScreen::LoadRoutine(std::string sceneName) {
     SingleLoadingScreen* curtain = nullptr;
     // Case-sensitive on purpose: "LevelSelect" is a menu scene.
     if (sceneName.find("level") != std::string::npos) {
-        // The menu music stops here once the shell plays it.
+        PepperSnapMain::StopMusic();
         GameState::retry = false;
         curtain = levelLoadingScreen.get();
     } else {
