@@ -19,16 +19,33 @@ std::unique_ptr<FirePreview> BananaDino::preview() const {
 
 void BananaDino::Fire1() {
     SpawnFire(fire.get(), MuzzlePosition(), (fireAngle + FAN_STEP) * RAD2DEG);
+    PlaySound(Sounds::bananadinoFire, false);
 }
 
 void BananaDino::Fire2() {
     SpawnFire(fire.get(), MuzzlePosition(), fireAngle * RAD2DEG);
+    PlaySound(Sounds::bananadinoFire, false);
+}
+
+void BananaDino::FootStep() {
+    PlaySound(Sounds::bananadinoFsp, true);
 }
 
 void BananaDino::Fire() {
     // The angle is taken afresh when the next firing starts.
     fireAngle -= FAN_STEP;
     WalkingMob::Fire();
+}
+
+const MobSounds& BananaDino::sounds() const {
+    static const MobSounds s{Sounds::bananadinoHit,
+                             Sounds::bananadinoExplose,
+                             Sounds::bananadinoVoiShrt,
+                             Sounds::bananacopterProj,
+                             Sounds::bananadinoFirePre,
+                             Sounds::bananadinoFire,
+                             std::nullopt};
+    return s;
 }
 
 }  // namespace pepper

@@ -16,6 +16,7 @@ public:
     /// Radians between the shots of the fan.
     static constexpr float FAN_STEP = 1;
 
+    const MobSounds& sounds() const override;
     int GetBananaType() const override { return 9; }
     std::unique_ptr<FirePreview> preview() const override;
     Rect los() const override { return {-3, -3, 70, 70}; }
@@ -27,6 +28,7 @@ public:
     void Fire1() override;
     void Fire2() override;
     void Fire() override;
+    void FootStep() override;
 };
 
 }  // namespace pepper

@@ -16,6 +16,15 @@ std::unique_ptr<FirePreview> Bananaballon::preview() const {
 void Bananaballon::Awake() {
     TargetingMob::Awake();
     cooldownTimer = fireCooldown * FIRST_DROP_FACTOR;
+    StartLoop();
+}
+
+const MobSounds& Bananaballon::sounds() const {
+    static const MobSounds s{Sounds::bananaballonHit,    Sounds::bananaballoExplose,
+                             Sounds::bananaballonVoShrt, Sounds::bananaballonProjectile,
+                             Sounds::bananaballoFirePre, Sounds::bananaballonFire,
+                             Sounds::bananaballonMove};
+    return s;
 }
 
 }  // namespace pepper

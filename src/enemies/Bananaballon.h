@@ -15,6 +15,7 @@ public:
     static void Reflect(Fields<Bananaballon>& f);
     static constexpr float FIRST_DROP_FACTOR = 0.25f;
 
+    const MobSounds& sounds() const override;
     int GetBananaType() const override { return 8; }
     std::unique_ptr<FirePreview> preview() const override;
     Vec2 delta() const override { return {0, 40}; }

@@ -20,8 +20,8 @@ void Bananabunker::HandleCollision(Transform* hit, Rigidbody2D* hitRigidbody, Ve
 
 void Bananabunker::Open() {
     mine = false;
-    SetAnimatorBool(MINE, false);
-    // Its opening sound plays here (placed) once audio exists.
+    SetAnimatorBool(mineParameter, false);
+    PlaySound(Sounds::bananabunkerOpen, false);
 }
 
 void Bananabunker::Update() {
@@ -30,7 +30,7 @@ void Bananabunker::Update() {
         mineTimer = 0;
         if (!mine) {
             mine = true;
-            SetAnimatorBool(MINE, true);
+            SetAnimatorBool(mineParameter, true);
         }
     } else if (mine) {
         mineTimer += Time::deltaTime();
@@ -52,6 +52,17 @@ void Bananabunker::ApplyShockwave(Vec2 force) {
     }
     isProjectile = true;
     Mob::ApplyShockwave(force);
+}
+
+const MobSounds& Bananabunker::sounds() const {
+    static const MobSounds s{Sounds::bananabunkerHit,
+                             Sounds::bananabunkerExplose,
+                             Sounds::bananabunkerClose,
+                             Sounds::bananapichonProj,
+                             std::nullopt,
+                             std::nullopt,
+                             std::nullopt};
+    return s;
 }
 
 }  // namespace pepper

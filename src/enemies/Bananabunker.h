@@ -16,13 +16,13 @@ public:
     /// Seconds it stays closed after the tongue lets go.
     static constexpr float mineDuration = 0.25f;
     static constexpr float SHOCKWAVE_MASS = 0.5f;
-    static constexpr const char* MINE = "mine";
 
     bool dangerous = false;
     float mineTimer = 0;
     /// Closed (spikes in).
     bool mine = false;
 
+    const MobSounds& sounds() const override;
     int GetBananaType() const override { return 6; }
     bool SetProjectile() override { return false; }
     void ApplyShockwave(Vec2 force) override;
@@ -35,6 +35,7 @@ public:
 
 private:
     void Open();
+    AnimatorParameterId mineParameter{"mine"};
 };
 
 }  // namespace pepper

@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "play/GameState.h"
 #include "player/Player.h"
+#include "progress/Achievments.h"
 #include "util/VectorExtensions.h"
 
 namespace pepper {
@@ -121,6 +122,16 @@ void Banazai::ApplyShockwave(Vec2 force) {
     AimDive();
 }
 
+void Banazai::OnHooked() {
+    FlyingMob::OnHooked();
+    if (kamikaze) AddAchievment(Achievments::bananaRodeo);
+}
+
+void Banazai::ApparitionComplete() {
+    FlyingMob::ApparitionComplete();
+    StartLoop();
+}
+
 bool Banazai::Freeze() {
     if (kamikaze) {
         // The dive cannot be held: it is only marked, and a later Unfreeze clears the mark.
@@ -128,6 +139,13 @@ bool Banazai::Freeze() {
         return false;
     }
     return FlyingMob::Freeze();
+}
+
+const MobSounds& Banazai::sounds() const {
+    static const MobSounds s{Sounds::banazaiHit,        Sounds::banazaiExplose, Sounds::banazaiVoiShrtReac,
+                             Sounds::banazaiProjectile, Sounds::banazaiFirePre, Sounds::banazaiFire,
+                             Sounds::banazaiMove};
+    return s;
 }
 
 }  // namespace pepper

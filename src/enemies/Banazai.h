@@ -21,6 +21,7 @@ public:
     /// Its template mass.
     float previousMass = 1;
 
+    const MobSounds& sounds() const override;
     int GetBananaType() const override { return 3; }
     std::unique_ptr<FirePreview> preview() const override;
     Rect los() const override { return {-50, -50, 100, 100}; }
@@ -30,8 +31,10 @@ public:
     void SetFiring(bool value) override;
     void Fire() override;
     void ApplyShockwave(Vec2 force) override;
+    void OnHooked() override;
     void HandleCollision(Transform* hit, Rigidbody2D* hitRigidbody, Vec2 impactForce) override;
     bool Freeze() override;
+    void ApparitionComplete() override;
 
     void Awake() override;
     void Update() override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fx/AudioUtils.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"
@@ -64,8 +65,8 @@ bool Fire::Ignores(const Collider2D* collider) const {
     return false;
 }
 
-void Fire::SetTrigger(const char* name) {
-    if (animator && animator->controller()) animator->SetTrigger(name);
+void Fire::SetTrigger(const AnimatorParameterId& id) {
+    if (animator && animator->controller()) animator->SetTrigger(id);
 }
 
 void Fire::OnTriggerStay2D(Collider2D* collider) {
@@ -82,7 +83,7 @@ void Fire::HandleContact(Collider2D* collider) {
 
 void Fire::Explode() {
     if (dead) return;
-    SetTrigger("Boom");
+    SetTrigger(boomParameter);
     if (r2D) {
         r2D->SetVelocity({0, 0});
         r2D->SetIsKinematic(true);
@@ -102,7 +103,7 @@ void Fire::Kill() {
 }
 
 void Fire::OnHooked() {
-    // The grab sound joins here with audio.
+    AudioUtils::Play(Sounds::uiGrab, true, transform());
 }
 
 void Fire::OnDestroy() {

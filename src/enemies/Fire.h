@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "enemies/Element.h"
+#include "platform/anim/Animator.h"
 
 namespace pepper {
 
@@ -68,7 +69,8 @@ protected:
     /// Contacts that never set a projectile off: its shooter, and other enemy projectiles (shots
     /// of one volley leave the same muzzle together).
     bool Ignores(const Collider2D* collider) const;
-    void SetTrigger(const char* name);
+    void SetTrigger(const AnimatorParameterId& id);
+    AnimatorParameterId boomParameter{"Boom"}, warningParameter{"warning"};
     /// Exploded at creation (end-of-wave invincibility): the first frame is skipped.
     bool explodedOnCreation_ = false;
 };

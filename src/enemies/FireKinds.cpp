@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "enemies/EnemyFields.h"
+#include "fx/AudioUtils.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -51,6 +52,12 @@ void ParableFire::InternalUpdate() {
     r2D->SetVelocity(dir * currentVelocity);
 }
 
+void ParableFire::Explode() {
+    if (dead) return;
+    Fire::Explode();
+    AudioUtils::Play(Sounds::raroruvudevMissileExplose, false, transform());
+}
+
 void ParableFire::ApplyShockwave(Vec2 force) {
     Fire::ApplyShockwave(force);
     if (r2D) currentVelocity = r2D->velocity().Length();
@@ -87,6 +94,22 @@ void HomingFire::InternalUpdate() {
     transform()->SetRotation(Quat::EulerZ(angle * RAD2DEG));
 }
 
+void HomingFire::FirstFrame() {
+    fire = AudioUtils::Play(Sounds::bananacopterMissile, true, transform());
+}
+
+void HomingFire::Explode() {
+    if (dead) return;
+    Fire::Explode();
+    fire.Stop(StopMode::AllowFadeOut);
+    AudioUtils::Play(Sounds::bananacopterMissileExplose, true, transform());
+}
+
+void HomingFire::OnDestroy() {
+    fire.Stop(StopMode::AllowFadeOut);
+    Fire::OnDestroy();
+}
+
 void HomingFire::ApplyShockwave(Vec2 force) {
     Fire::ApplyShockwave(force);
     if (!r2D) return;
@@ -115,16 +138,25 @@ void Grenade::Start() {
 void Grenade::InternalUpdate() {
     if (!warn && !dead && lifetime - timer < WARNING_TIME) {
         warn = true;
-        SetTrigger("warning");
+        SetTrigger(warningParameter);
+        m_grenadeWarning = AudioUtils::Play(Sounds::bananagrenadeGrenade, false, transform());
     }
 }
 
 void Grenade::Explode() {
+    if (dead) return;
     Fire::Explode();
+    m_grenadeWarning.Stop(StopMode::Immediate);
+    AudioUtils::Play(Sounds::bananagrenadeGrenadeExplose, true, transform());
     if (col2D) col2D->SetIsTrigger(true);  // the blast area
 }
 
 // [SECTION] Mine
+
+void Grenade::OnDestroy() {
+    m_grenadeWarning.Stop(StopMode::AllowFadeOut);
+    Fire::OnDestroy();
+}
 
 void Mine::Reflect(Fields<Mine>& f) {
     ReflectFire(f);
@@ -143,7 +175,8 @@ void Mine::InternalUpdate() {
     if (near || lifetime - timer < WARNING_TIME) {
         timer = std::max(timer, FUSE_TIME);
         warn = true;
-        SetTrigger("warning");
+        SetTrigger(warningParameter);
+        m_mineWarning = AudioUtils::Play(Sounds::bananaballonMine, false, transform());
     }
 }
 
@@ -158,14 +191,31 @@ void Mine::ApplyShockwave(Vec2 force) {
 }
 
 void Mine::Explode() {
+    if (dead) return;
     Fire::Explode();
+    m_mineWarning.Stop(StopMode::Immediate);
+    AudioUtils::Play(Sounds::raroruvudevMissileExplose, true, transform());
     if (col2D) col2D->SetIsTrigger(true);
 }
 
 // [SECTION] Sun
 
+void Mine::OnDestroy() {
+    m_mineWarning.Stop(StopMode::AllowFadeOut);
+    Fire::OnDestroy();
+}
+
 void Sun::Reflect(Fields<Sun>& f) {
     ReflectFire(f);
+}
+
+void Sun::FirstFrame() {
+    fire = AudioUtils::Play(Sounds::bananacopterMissile, true, transform());
+}
+
+void Sun::OnDestroy() {
+    fire.Stop(StopMode::AllowFadeOut);
+    Fire::OnDestroy();
 }
 
 void Sun::InternalUpdate() {
@@ -182,8 +232,10 @@ void Sun::ApplyShockwave(Vec2 force) {
 }
 
 void Sun::Explode() {
+    if (dead) return;
     const Vec2 v = r2D ? r2D->velocity() : Vec2{};
     Fire::Explode();
+    fire.Stop(StopMode::AllowFadeOut);
     // It drifts on while its burst plays.
     if (r2D) {
         r2D->SetIsKinematic(false);

@@ -3,6 +3,7 @@
 // grenade, the dropped proximity mine and the slow sun that passes through the character.
 
 #include "enemies/Fire.h"
+#include "platform/audio/EventInstance.h"
 
 namespace pepper {
 
@@ -16,6 +17,7 @@ public:
     static void Reflect(Fields<ParableFire>& f);
     int getOwnerType() const override { return 1; }
     void ApplyShockwave(Vec2 force) override;
+    void Explode() override;
 
 protected:
     void InternalUpdate() override;
@@ -32,11 +34,16 @@ public:
     float radarSize = 50;
     int getOwnerType() const override { return 2; }
     void ApplyShockwave(Vec2 force) override;
+    void Explode() override;
+    void OnDestroy() override;
+    /// The missile's loop.
+    EventInstance fire;
     /// The new heading (degrees) from `current` toward `target` for a turn of at most `maxTurn`.
     static float Turn(float current, float target, float maxTurn);
 
 protected:
     void InternalUpdate() override;
+    void FirstFrame() override;
 };
 
 /// Bounces about and blows after its (slightly random) lifetime, warning in its last second.
@@ -47,9 +54,11 @@ public:
     static constexpr float WARNING_TIME = 1;
     static constexpr float SPIN_IMPULSE = 20;
     bool warn = false;
+    EventInstance m_grenadeWarning;
     int getOwnerType() const override { return 4; }
     void Explode() override;
     void Start() override;
+    void OnDestroy() override;
 
 protected:
     void InternalUpdate() override;
@@ -65,7 +74,9 @@ public:
     static constexpr float FUSE_TIME = 5;
     bool warn = false;
     float radarSize = 20;
+    EventInstance m_mineWarning;
     int getOwnerType() const override { return 8; }
+    void OnDestroy() override;
     void ApplyShockwave(Vec2 force) override;
     void Explode() override;
     void Start() override;
@@ -84,10 +95,14 @@ public:
     int getOwnerType() const override { return 7; }
     void ApplyShockwave(Vec2 force) override;
     void Explode() override;
+    void OnDestroy() override;
+    /// The orb's loop.
+    EventInstance fire;
     void OnTriggerStay2D(Collider2D* collider) override;
 
 protected:
     void InternalUpdate() override;
+    void FirstFrame() override;
 };
 
 }  // namespace pepper

@@ -30,7 +30,7 @@ Vec3 FlyingMob::MuzzlePosition() const {
 void FlyingMob::SetFiring(bool value) {
     if (value == isFiring) return;
     isFiring = value;
-    SetAnimatorBool(FIRE, value);
+    SetAnimatorBool(fireParameter, value);
     if (value) {
         if (firePreview) {
             if (dynamicFire) {
@@ -39,11 +39,11 @@ void FlyingMob::SetFiring(bool value) {
                 fireAngle = firingAngle();
                 firePreview->Start(fireAngle);
             }
-            // The warm-up sound joins here with audio.
+            if (sounds().firePreSnd) PlaySound(*sounds().firePreSnd, true);
         }
     } else {
         currentState = State::Idle;
-        SetAnimatorBool(RUN, false);
+        SetAnimatorBool(runParameter, false);
         stateTimer = pauseTime;
         cooldownTimer = fireCooldown;
         if (firePreview) firePreview->Stop();
@@ -88,13 +88,13 @@ void FlyingMob::Update() {
     if (stateTimer < 0) {
         if (currentState == State::Moving) {
             currentState = State::Idle;
-            SetAnimatorBool(RUN, false);
+            SetAnimatorBool(runParameter, false);
             stateTimer = pauseTime;
             r2D->SetVelocity({0, r2D->velocity().y});
         } else {
             SetLookingRight(Random::value() > 0.5f);
             currentState = State::Moving;
-            SetAnimatorBool(RUN, true);
+            SetAnimatorBool(runParameter, true);
             stateTimer = walkTime;
             r2D->SetVelocity({isLookingRight ? speed : -speed, r2D->velocity().y});
         }
@@ -120,7 +120,7 @@ void FlyingMob::Fire() {
         const float degrees = dynamicFire ? (isLookingRight ? 0.f : 180.f) : fireAngle * RAD2DEG;
         SpawnFire(fire.get(), MuzzlePosition(), degrees);
     }
-    // The firing sound joins here with audio.
+    if (sounds().fireSnd) PlaySound(*sounds().fireSnd, false);
     if (firePreview) firePreview->Stop();
     fired = true;
 }
@@ -134,7 +134,7 @@ bool FlyingMob::SetProjectile() {
     if (!Mob::SetProjectile()) return false;
     SetFiring(false);
     if (r2D) r2D->SetGravityScale(projectileGravity);
-    SetAnimatorTrigger(PROJECTILE);
+    SetAnimatorTrigger(projectileParameter);
     gameObject()->layer = layerProjectile_;
     return true;
 }
@@ -143,7 +143,7 @@ bool FlyingMob::Freeze() {
     if (!Mob::Freeze()) return false;
     SetFiring(false);
     currentState = State::Idle;
-    SetAnimatorBool(RUN, false);
+    SetAnimatorBool(runParameter, false);
     stateTimer = 0;
     if (r2D) r2D->SetVelocity({0, r2D->velocity().y});
     return true;

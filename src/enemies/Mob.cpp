@@ -4,6 +4,8 @@
 
 #include "enemies/Fire.h"
 #include "enemies/FirePreviews.h"
+#include "enemies/WalkingMob.h"
+#include "fx/AudioUtils.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Layers.h"
@@ -21,6 +23,8 @@
 #include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/Shoot.h"
+#include "progress/Achievments.h"
+#include "progress/Save.h"
 #include "util/VectorExtensions.h"
 
 // [SECTION] Fields and queries
@@ -138,11 +142,11 @@ pepper::Fire* Mob::SpawnFire(const SceneObject* fireTemplate, Vec3 position, flo
     return f;
 }
 
-void Mob::SetAnimatorBool(const char* name, bool value) {
-    if (animator && animator->controller()) animator->SetBool(name, value);
+void Mob::SetAnimatorBool(const AnimatorParameterId& id, bool value) {
+    if (animator && animator->controller()) animator->SetBool(id, value);
 }
-void Mob::SetAnimatorTrigger(const char* name) {
-    if (animator && animator->controller()) animator->SetTrigger(name);
+void Mob::SetAnimatorTrigger(const AnimatorParameterId& id) {
+    if (animator && animator->controller()) animator->SetTrigger(id);
 }
 
 // [SECTION] Creation and apparition
@@ -171,7 +175,8 @@ void Mob::LateUpdate() {
     if (firePreview) firePreview->Update();
     const bool connected = isConnected();
     if (connected) {
-        // The three-second dance achievement joins here with the achievements.
+        if (hookDuration < DANCE_TIME && hookDuration + dt > DANCE_TIME)
+            AddAchievment(Achievments::bananaDanse);
         hookDuration += dt;
     }
     if (removePunchedByPlayerOnLateUpdate) punchedByPlayer = false;
@@ -285,7 +290,7 @@ void Mob::HandleCollision(Transform* hit, Rigidbody2D* hitRigidbody, Vec2 impact
         DestroyedBy cause = EXPLODED_BY_MOB;
         if (byPlayer) {
             if (player) player->Punch(angle);
-            // The hit sound (with the combo) joins here with audio.
+            PlaySound(sounds().hitSnd, true, true);
             cause = EXPLODED_BY_PS;
         }
         Explode(cause, r2D ? r2D->velocity() : Vec2{});
@@ -304,7 +309,7 @@ void Mob::HandleCollision(Transform* hit, Rigidbody2D* hitRigidbody, Vec2 impact
             kickedByPlayer = true;
             kickTime_ = Time::time();
         }
-        // The hit sound (with the combo) joins here with audio.
+        PlaySound(sounds().hitSnd, true, true);
         player->Kick(angle, isProjectile);
         return;
     }
@@ -329,15 +334,21 @@ void Mob::Explode(DestroyedBy cause, Vec2 force) {
         Camera2D::instance->Shake(explosionShakeDuration, explosionShakeIntensity, explosionShakeSmooth,
                                   transform()->position());
     GameState::instance()->Collect(this, cause);
-    // The hit, death and combo sounds, the kill's analytics event and the achievements join here
-    // with audio, analytics and the achievements.
+    if ((cause == HIT_WALL_WHILE_PROJECTILE || cause == HIT_MOB_WHILE_PROJECTILE) && !kickedByPlayer)
+        PlaySound(sounds().hitSnd, true, true);
+    PlaySound(sounds().deathSnd, false, true);
+    PlaySound(Sounds::uiScoreCombo, false, true);
+    // The kill's analytics event joins here with analytics.
+    if (Player::instance && !Player::instance->dead && cause == EXPLODED_BY_MOB &&
+        !dynamic_cast<WalkingMob*>(this))
+        AddAchievment(Achievments::bananaception);
     Destroy(gameObject());
 }
 
 bool Mob::SetProjectile() {
     if (isProjectile) return false;
     isProjectile = true;
-    // The projectile loop starts here with audio.
+    m_projectile = PlaySound(sounds().projectileSnd, true);
     return true;
 }
 
@@ -346,8 +357,31 @@ void Mob::ApplyShockwave(Vec2 force) {
     if (bodySpeed() > breakSpeed) SetProjectile();
 }
 
+void Mob::AddAchievment(const Achievment& achievment) {
+    // The save exists from start-up on; a mob outside a game (a test, a tool) earns nothing.
+    if (Save::exists()) Save::instance()->AddAchievment(achievment);
+}
+
+EventInstance Mob::PlaySound(Sounds sound, bool attached, bool withCombo) {
+    if (!withCombo) return AudioUtils::Play(sound, attached, transform());
+    const float combo = GameState::exists() ? static_cast<float>(GameState::instance()->combo) : 0.f;
+    return AudioUtils::Play(sound, attached, "combo", combo, transform());
+}
+
+void Mob::StartLoop() {
+    if (sounds().loopSnd && !engine.IsValid()) engine = PlaySound(*sounds().loopSnd, true);
+}
+
+void Mob::OnDestroy() {
+    // Attached loops belong to their emitter: stopping lets them fade out.
+    m_projectile.Stop(StopMode::AllowFadeOut);
+    engine.Stop(StopMode::AllowFadeOut);
+}
+
 void Mob::OnHooked() {
-    // The grab and reaction sounds and the toy achievement join here with audio and achievements.
+    PlaySound(Sounds::uiGrab, true);
+    PlaySound(sounds().voiShrtReacSnd, true);
+    if (isProjectile) AddAchievment(Achievments::bananaToy);
     hookDuration = 0;
     projectileDuration = 0;
 }

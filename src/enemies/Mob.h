@@ -6,9 +6,13 @@
 // game state, once, however many contacts report it.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "enemies/Element.h"
+#include "fx/Sounds.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/EventInstance.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -17,6 +21,7 @@ namespace pepper {
 template <class T>
 class Fields;
 class Animator;
+struct Achievment;
 class Collider2D;
 class Fire;
 class FirePreview;
@@ -24,6 +29,13 @@ class LineRenderer;
 class SceneObject;
 class SpriteRenderer;
 class Transform;
+
+/// The sound ids of a kind: its blows, its death, its short reaction when hooked, its loop while
+/// launched, its firing warm-up and shot, and the loop it plays while alive, if any.
+struct MobSounds {
+    Sounds hitSnd, deathSnd, voiShrtReacSnd, projectileSnd;
+    std::optional<Sounds> firePreSnd, fireSnd, loopSnd;
+};
 
 class Mob : public Element {
 public:
@@ -49,6 +61,8 @@ public:
     static constexpr float MAX_PROJECTILE_DURATION = 5;
     /// Below this speed a launched mob counts as at rest.
     static constexpr float REST_SPEED = 0.001f;
+    /// Seconds on the tongue that earn the dance achievement.
+    static constexpr float DANCE_TIME = 3;
     /// A frozen mob hit by the character moves off at least this fast.
     static constexpr float FROZEN_HIT_SPEED = 500;
     /// Seconds after the character's kick during which the launched mob cannot hit the character.
@@ -97,6 +111,8 @@ public:
     // Kind-specific answers.
     /// Banana type id (1..9).
     virtual int GetBananaType() const = 0;
+    /// The kind's sound ids.
+    virtual const MobSounds& sounds() const = 0;
     /// A fresh aim line for this kind, or none.
     virtual std::unique_ptr<FirePreview> preview() const;
 
@@ -130,13 +146,12 @@ public:
     void OnCollisionExit2D(const Collision2D& collision) override;
     void OnTriggerEnter2D(Collider2D* collider) override;
     void OnTriggerExit2D(Collider2D* collider) override;
+    void OnDestroy() override;
 
 protected:
-    // Animator parameters the families and kinds set.
-    static constexpr const char* RUN = "Run";
-    static constexpr const char* FIRE = "Fire";
-    static constexpr const char* FALLING = "Falling";
-    static constexpr const char* PROJECTILE = "Projectile";
+    // Animator parameters the families and kinds set, resolved against the controller once.
+    AnimatorParameterId runParameter{"Run"}, fireParameter{"Fire"}, fallingParameter{"Falling"},
+        projectileParameter{"Projectile"};
 
     /// The sight rectangle `los` (given for a mob facing right) placed in the world.
     Rect Vision(const Rect& los) const;
@@ -154,8 +169,13 @@ protected:
     /// Creates the projectile `fireTemplate` at `position`, rotated `degrees`, owned by this kind.
     pepper::Fire* SpawnFire(const SceneObject* fireTemplate, Vec3 position, float degrees);
     Vec2 PlayerPosition() const;
-    void SetAnimatorBool(const char* name, bool value);
-    void SetAnimatorTrigger(const char* name);
+    void SetAnimatorBool(const AnimatorParameterId& id, bool value);
+    void SetAnimatorTrigger(const AnimatorParameterId& id);
+    static void AddAchievment(const Achievment& achievment);
+    /// Plays `sound` following the mob (attached) or placed at it, with "combo" when asked.
+    EventInstance PlaySound(Sounds sound, bool attached, bool withCombo = false);
+    /// Starts the kind's loop while alive (kinds that have one call it when they start flying).
+    void StartLoop();
 
     // Layers resolved once, at Awake.
     int layerDefault_ = 0, layerMap_ = 8, layerProjectile_ = 11;
@@ -168,6 +188,8 @@ protected:
     bool isFreezed_ = false;
     bool isLookingRight = true;
     float kickTime_ = 0;
+    /// The launched mob's loop, and the kind's loop while alive.
+    EventInstance m_projectile, engine;
 };
 
 }  // namespace pepper

@@ -16,6 +16,7 @@ class Raroruvudev : public WalkingMob {
 public:
     static constexpr const char* TYPE_NAME = "Raroruvudev";
     static void Reflect(Fields<Raroruvudev>& f);
+    const MobSounds& sounds() const override;
     int GetBananaType() const override { return 1; }
     std::unique_ptr<FirePreview> preview() const override;
     Rect los() const override { return {-3, -3, 60, 25}; }
@@ -29,6 +30,7 @@ class Bananagrenade : public WalkingMob {
 public:
     static constexpr const char* TYPE_NAME = "Bananagrenade";
     static void Reflect(Fields<Bananagrenade>& f);
+    const MobSounds& sounds() const override;
     int GetBananaType() const override { return 4; }
     std::unique_ptr<FirePreview> preview() const override;
     Rect los() const override { return {-4, -4, 60, 25}; }
@@ -42,11 +44,13 @@ class Bananapichon : public FlyingMob {
 public:
     static constexpr const char* TYPE_NAME = "Bananapichon";
     static void Reflect(Fields<Bananapichon>& f);
+    const MobSounds& sounds() const override;
     int GetBananaType() const override { return 7; }
     std::unique_ptr<FirePreview> preview() const override;
     Rect los() const override { return {0, -20, 80, 40}; }
     float firingAngleMin() const override { return 0; }
     float firingAngleMax() const override { return 0; }
+    void ApparitionComplete() override;
 };
 
 /// Keeps station 35 to the side of the character and fires homing missiles straight ahead.
@@ -54,10 +58,12 @@ class Bananacopter : public TargetingMob {
 public:
     static constexpr const char* TYPE_NAME = "Bananacopter";
     static void Reflect(Fields<Bananacopter>& f);
+    const MobSounds& sounds() const override;
     int GetBananaType() const override { return 2; }
     std::unique_ptr<FirePreview> preview() const override;
     Vec2 delta() const override { return {35, 0}; }
     bool hasIdle() const override { return true; }
+    void ApparitionComplete() override;
     Rect los() const override { return {0, -15, 60, 30}; }
     float firingAngleMin() const override { return 0; }
     float firingAngleMax() const override { return 0; }

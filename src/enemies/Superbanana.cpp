@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "player/Player.h"
+#include "progress/Achievments.h"
 #include "util/VectorExtensions.h"
 
 namespace pepper {
@@ -44,8 +45,18 @@ void Superbanana::Fire() {
     if (!player || !player->r2D) return;
     const Vec2 away = Normalize(To2D(player->transform()->position()) - To2D(transform()->position()));
     player->r2D->SetVelocity(away * bounceStrength);
-    // The second bounce in a row earns an achievement once achievements exist.
-    ++player->flipperCount;
+    if (player->flipperCount++ == 1) AddAchievment(Achievments::bananaFlipper);  // a second bounce in a row
+}
+
+const MobSounds& Superbanana::sounds() const {
+    static const MobSounds s{Sounds::superbananaHit,
+                             Sounds::superbananaDeath,
+                             Sounds::superbananaVoiShrtReac,
+                             Sounds::superbananaProj,
+                             Sounds::raroruvudevFire,
+                             Sounds::superbananaTransform,
+                             std::nullopt};
+    return s;
 }
 
 }  // namespace pepper

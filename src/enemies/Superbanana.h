@@ -17,6 +17,7 @@ public:
     /// Speed given to the character it bounces.
     float bounceStrength = 100;
 
+    const MobSounds& sounds() const override;
     int GetBananaType() const override { return 5; }
     Rect los() const override { return {0, 0, 0, 0}; }
     float firingAngleMin() const override { return 0; }

@@ -38,7 +38,7 @@ Vec3 TargetingMob::MuzzlePosition() const {
 void TargetingMob::SetFiring(bool value) {
     if (value == isFiring) return;
     isFiring = value;
-    SetAnimatorBool(FIRE, value);
+    SetAnimatorBool(fireParameter, value);
     if (value) {
         if (firePreview) {
             if (dynamicFire) {
@@ -48,7 +48,7 @@ void TargetingMob::SetFiring(bool value) {
                 firePreview->Start(fireAngle);
             }
         }
-        // The warm-up sound (placed, not attached) joins here with audio.
+        if (sounds().firePreSnd) PlaySound(*sounds().firePreSnd, false);  // placed, not attached
     } else {
         cooldownTimer = fireCooldown;
         if (firePreview) firePreview->Stop();
@@ -83,7 +83,7 @@ void TargetingMob::Update() {
         const Vec2 want = Normalize(StationPoint() - position) * speed;
         r2D->SetVelocity(MoveTowards(r2D->velocity(), want, lerpSpeed * dt));
     }
-    if (hasIdle()) SetAnimatorBool(RUN, bodySpeed() > runSpeed);
+    if (hasIdle()) SetAnimatorBool(runParameter, bodySpeed() > runSpeed);
 }
 
 void TargetingMob::OnFiring(Vec2 /*playerDelta*/) {
@@ -102,7 +102,7 @@ void TargetingMob::ChangeVelocity(Vec2 target) {
 void TargetingMob::Fire() {
     const float degrees = dynamicFire ? (isLookingRight ? 0.f : 180.f) : fireAngle * RAD2DEG;
     SpawnFire(fire.get(), MuzzlePosition(), degrees);
-    // The firing sound joins here with audio.
+    if (sounds().fireSnd) PlaySound(*sounds().fireSnd, false);
     if (firePreview) firePreview->Stop();
     fired = true;
 }
@@ -119,7 +119,7 @@ bool TargetingMob::SetProjectile() {
         r2D->SetGravityScale(projectileGravity);
         r2D->SetFreezeRotation(false);
     }
-    SetAnimatorTrigger(PROJECTILE);
+    SetAnimatorTrigger(projectileParameter);
     gameObject()->layer = layerProjectile_;
     return true;
 }

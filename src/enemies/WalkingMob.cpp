@@ -49,20 +49,20 @@ void WalkingMob::SetFalling(bool value) {
         else if (!isProjectile && r2D)
             r2D->SetVelocity({r2D->velocity().x, 0});
     }
-    SetAnimatorBool(FALLING, value);
+    SetAnimatorBool(fallingParameter, value);
 }
 
 void WalkingMob::SetFiring(bool value) {
     if (value == isFiring) return;
     isFiring = value;
-    SetAnimatorBool(FIRE, value);
+    SetAnimatorBool(fireParameter, value);
     if (value) {
         fireAngle = firingAngle();
         if (firePreview) firePreview->Start(fireAngle);
-        // The warm-up sound joins here with audio.
+        if (sounds().firePreSnd) PlaySound(*sounds().firePreSnd, true);
     } else {
         currentState = State::Idle;
-        SetAnimatorBool(RUN, false);
+        SetAnimatorBool(runParameter, false);
         stateTimer = pauseTime;
         cooldownTimer = fireCooldown;
         if (firePreview) firePreview->Stop();
@@ -85,7 +85,7 @@ void WalkingMob::ChangeVelocity(float targetVelocityX) {
 void WalkingMob::StartWalking(bool right) {
     SetLookingRight(right);
     currentState = State::Walking;
-    SetAnimatorBool(RUN, true);
+    SetAnimatorBool(runParameter, true);
     stateTimer = walkTime;
     ChangeVelocity(isLookingRight ? speed : -speed);
 }
@@ -129,7 +129,7 @@ void WalkingMob::Update() {
             right = !isLookingRight;
         } else if (currentState == State::Walking) {
             currentState = State::Idle;
-            SetAnimatorBool(RUN, false);
+            SetAnimatorBool(runParameter, false);
             stateTimer = pauseTime;
             ChangeVelocity(0);
             return;
@@ -164,7 +164,7 @@ void WalkingMob::TriggerExit2D(Collider2D* collider) {
 
 void WalkingMob::Fire() {
     SpawnFire(fire.get(), MuzzlePosition(), fireAngle * RAD2DEG);
-    // The firing sound joins here with audio.
+    if (sounds().fireSnd) PlaySound(*sounds().fireSnd, false);
     if (firePreview) firePreview->Stop();
 }
 
@@ -176,7 +176,7 @@ bool WalkingMob::SetProjectile() {
     if (!Mob::SetProjectile()) return false;
     SetFiring(false);
     SetFalling(false);
-    SetAnimatorTrigger(PROJECTILE);
+    SetAnimatorTrigger(projectileParameter);
     gameObject()->layer = layerProjectile_;
     return true;
 }
@@ -185,7 +185,7 @@ bool WalkingMob::Freeze() {
     if (!Mob::Freeze()) return false;
     SetFiring(false);
     currentState = State::Idle;
-    SetAnimatorBool(RUN, false);
+    SetAnimatorBool(runParameter, false);
     stateTimer = 0;
     ChangeVelocity(0);
     return true;

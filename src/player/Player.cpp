@@ -376,7 +376,7 @@ Routine Player::LastPunchRoutine(LastType type) {
             if (BlackLines::instance) BlackLines::instance->End(false);
         }
     } screenEffects;
-    // Exploding the enemy shots joins here with the projectiles.
+    if (GameState* gs = GameState::current()) gs->ExplodeFires();
 
     const float baseDelta = SpinRate(id, type, variant);
     while (punching) {

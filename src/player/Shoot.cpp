@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 
+#include "enemies/Element.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Time.h"
@@ -162,7 +163,7 @@ void Shoot::MoveTip() {
     for (auto& handler : OnConnected)
         if (handler) handler();
     positionOffset = connectedTransform->InverseTransformPoint(To3D(hit.point));
-    // Mobs and projectiles react to being hooked once they exist.
+    if (auto* element = hit.transform->gameObject()->GetComponentInParent<Element>()) element->OnHooked();
     SetTipPosition(To3D(hit.point));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "enemies/FireKinds.h"
+#include "enemies/SimpleBananas.h"
 #include "support/EnemyArena.h"
 
 namespace pepper {
@@ -112,6 +113,19 @@ TEST(FireTest, ASunPassingThroughTheCharacterEndsTheRunAndFliesOn) {
     ASSERT_TRUE(sun);
     EXPECT_FALSE(sun->dead);
     EXPECT_GT(sun->transform()->position().x, 13) << "on past the character (the death freeze then holds it)";
+}
+
+TEST(FireTest, TheLastBlowOfAWaveBlowsEveryShotInFlight) {
+    EnemyArena a(true);
+    a.PlacePlayer({0, 0});
+    a.Spawn<Raroruvudev>({0, 30});  // the last mob of the wave
+    Ref<Fire> shot = a.ShotWith<HomingFire>({10, 10}, 0, [](HomingFire& f) { f.speed = 0; });
+    a.env.Step();
+    a.player->AllowLastPunch();
+    a.player->Punch(0);
+    EXPECT_TRUE(!shot || shot->dead);
+    EXPECT_TRUE(GameState::instance()->currentFires.empty());
+    a.player->Reset();
 }
 
 }  // namespace

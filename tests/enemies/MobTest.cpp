@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "enemies/Banazai.h"
 #include "enemies/FireKinds.h"
 #include "enemies/SimpleBananas.h"
+#include "enemies/Superbanana.h"
 #include "platform/core/RunReport.h"
 #include "platform/physics/Physics2D.h"
+#include "player/Shoot.h"
+#include "progress/Achievments.h"
+#include "progress/Save.h"
 #include "support/EnemyArena.h"
 
 namespace pepper {
@@ -242,6 +247,72 @@ TEST(MobTest, TheRunReportListsLiveMobsAndProjectilesByKindAndPlace) {
     ASSERT_EQ(report["fires"].size(), 1u);
     EXPECT_EQ(report["fires"][0]["kind"], "HomingFire");
     EXPECT_NEAR(report["fires"][0]["position"][1].get<float>(), 5, 1e-4f);
+}
+
+struct DeedCase {
+    const char* name;
+    std::function<void(EnemyArena&)> deed;
+    Achievment earned;
+};
+
+const DeedCase kDeedCases[] = {
+    {"a launched mob breaks a flying one",
+     [](EnemyArena& a) {
+         Mob* l = a.Spawn<Raroruvudev>({-4, 0}, "Launched");
+         a.Spawn<Bananapichon>({4, 0}, "Flyer");
+         a.env.Step();
+         Launch(l, {90, 0});
+         a.env.Step(20);
+     },
+     Achievments::bananaception},
+    {"hooking a launched mob",
+     [](EnemyArena& a) {
+         Mob* l = a.Spawn<Raroruvudev>({0, 0});
+         a.env.Step();
+         Launch(l, {1, 0});
+         l->OnHooked();
+     },
+     Achievments::bananaToy},
+    {"three seconds on the tongue",
+     [](EnemyArena& a) {
+         Mob* m = a.Spawn<Raroruvudev>({0, 0});
+         Shoot* tongue = a.env.world.CreateObject("Shoot")->AddComponent<Shoot>();
+         tongue->Init(a.player->gameObject());
+         tongue->connectedTransform = m->transform();
+         a.env.Step(int(3.2f / test::STEP));
+     },
+     Achievments::bananaDanse},
+    {"hooking a diving kamikaze",
+     [](EnemyArena& a) {
+         Diving(a, {0, 0}, {0, 1})->OnHooked();
+     },
+     Achievments::bananaRodeo},
+    {"a second bounce in a row",
+     [](EnemyArena& a) {
+         auto* m = a.Spawn<Superbanana>({4, 0});
+         a.env.Step();
+         a.player->flipperCount = 1;
+         a.PlacePlayer({2, 0}, {30, 0});
+         a.env.Step(10);
+         EXPECT_TRUE(m->firing());
+     },
+     Achievments::bananaFlipper},
+};
+
+TEST(MobTest, EachAchievementOfTheFightIsEarnedByItsDeed) {
+    for (const auto& c : kDeedCases) {
+        EnemyArena a;
+        Save::ResetForTests();
+        Save::Init();
+        a.PlacePlayer({0, -30});
+        c.deed(a);
+        const auto& queued = Save::instance()->achievmentsToSubmit;
+        EXPECT_TRUE(std::any_of(queued.begin(), queued.end(), [&](const auto& q) {
+            return q.id == c.earned.id;
+        })) << c.name;
+        EXPECT_EQ(queued.size(), 1u) << c.name << ": nothing else";
+        Save::ResetForTests();
+    }
 }
 
 // The physics the combat rules rely on.

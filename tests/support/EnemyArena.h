@@ -34,35 +34,18 @@ public:
     }
 };
 
-class EnemyArena {
+/// `W` is the game test world underneath (one with audio for the sound tests).
+template <class W = GameTestWorld>
+class BasicEnemyArena {
 public:
-    explicit EnemyArena(bool withCamera = false) {
+    explicit BasicEnemyArena(bool withCamera = false) {
         Random::Seed(1);  // facings and station offsets are drawn
-        if (withCamera) {
-            SceneObject* camObject = env.world.CreateObject("Camera2D");
-            camObject->SetActive(false);
-            camObject->AddComponent<Camera>();
-            camera = camObject->AddComponent<Camera2D>();
-            camera->bounds = {-500, -500, 1000, 1000};
-            camObject->SetActive(true);
-        }
-        SceneObject* o = env.world.CreateObject("Character");
-        o->SetActive(false);
-        o->layer = Layers::NameToLayer("Player");
-        playerBody = o->AddComponent<Rigidbody2D>();
-        playerBody->SetGravityScale(0);
-        playerBody->SetDrag(0);
-        o->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
-        SceneObject* container = env.world.CreateObject("Container", o->transform());
-        SceneObject* sprite = env.world.CreateObject("Sprite", container->transform());
-        player = o->AddComponent<Player>();
-        player->container = container->transform();
-        player->spriteRenderer = sprite->transform();
-        o->SetActive(true);
-        player->StartMove();
+        if (withCamera) camera = env.GameCamera();
+        player = env.Character();
+        playerBody = player->GetComponent<Rigidbody2D>();
         env.Step();
     }
-    ~EnemyArena() {
+    ~BasicEnemyArena() {
         if (GameState::exists()) GameState::instance()->Destroy();
     }
 
@@ -75,7 +58,7 @@ public:
     /// line; `setup` runs before it wakes. It is a current mob, as the game state's spawn makes it.
     template <class K, class Setup>
     K* SpawnWith(Vec2 at, Setup&& setup, const std::string& name = "", float radius = 1) {
-        SceneObject* o = env.world.CreateObject(name.empty() ? std::string(K::TYPE_NAME) : name);
+        SceneObject* o = world().CreateObject(name.empty() ? std::string(K::TYPE_NAME) : name);
         o->SetActive(false);
         o->layer = Layers::NameToLayer("Mob");
         o->transform()->SetPosition({at.x, at.y, 0});
@@ -85,8 +68,10 @@ public:
         rb->SetDrag(0);
         rb->SetFreezeRotation(true);
         o->AddComponent<CircleCollider2D>()->SetRadius(radius);
-        env.world.CreateObject("Visual", o->transform())->AddComponent<SpriteRenderer>();
-        env.world.CreateObject("Preview", o->transform())->AddComponent<LineRenderer>();
+        SceneObject* visual = world().CreateObject("Visual", o->transform());
+        visual->AddComponent<SpriteRenderer>();
+        SceneObject* preview = world().CreateObject("Preview", o->transform());
+        preview->AddComponent<LineRenderer>();
         K* mob = o->AddComponent<K>();
         o->AddComponent<DeathWitness>()->log = &deaths;
         setup(*mob);
@@ -103,7 +88,7 @@ public:
     /// A projectile of kind F at `at`, heading `degrees`: a trigger circle (solid with `solid`).
     template <class F, class Setup>
     F* ShotWith(Vec2 at, float degrees, Setup&& setup, bool solid = false, float radius = 0.4f) {
-        SceneObject* o = env.world.CreateObject(F::TYPE_NAME);
+        SceneObject* o = world().CreateObject(F::TYPE_NAME);
         o->SetActive(false);
         o->layer = Layers::NameToLayer("Projectile");
         o->transform()->SetPosition({at.x, at.y, 0});
@@ -136,7 +121,7 @@ public:
              {{{"type", "Rigidbody2D"}, {"mass", 0.1}, {"gravityScale", gravity}, {"drag", 0}},
               {{"type", "CircleCollider2D"}, {"radius", 0.4}, {"isTrigger", true}},
               fields}}};
-        ContentBuilder builder(env.world, false, "test template");
+        ContentBuilder builder(world(), false, "test template");
         templates.push_back(builder.BuildTemplate(doc));
         return templates.back().get();
     }
@@ -164,13 +149,17 @@ public:
         return -1;
     }
 
+    World& world() { return env.world; }
+
     // Declared first so that it outlives the world whose objects write into it.
     std::vector<std::pair<std::string, int>> deaths;
-    GameTestWorld env;
+    W env;
     Camera2D* camera = nullptr;
     Player* player = nullptr;
     Rigidbody2D* playerBody = nullptr;
     std::vector<std::unique_ptr<SceneObject>> templates;
 };
+
+using EnemyArena = BasicEnemyArena<>;
 
 }  // namespace pepper::test

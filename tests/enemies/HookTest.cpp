@@ -1,0 +1,70 @@
+// The tongue on an enemy, in a real level: hooking an element tells it so.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "enemies/Mob.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/ScriptedInput.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "play/GameState.h"
+#include "player/Player.h"
+#include "player/Shoot.h"
+#include "support/GameTestWorld.h"
+
+namespace pepper {
+namespace {
+
+class HookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameState::retry = false;
+        env.world.scenes().LoadNow("level2");
+        ASSERT_TRUE(StepUntil([] { return Player::instance && Player::instance->interactivity; }, 300));
+    }
+    void TearDown() override { env.world.SetInputSource(nullptr); }
+    void TapWorld(Vec2 at) {
+        ScriptedInput::Event tap{};
+        tap.kind = ScriptedInput::Event::Kind::TapWorld;
+        tap.frame = Time::frameCount() + 1;
+        tap.point = at;
+        script_ = std::make_unique<ScriptedInput>(std::vector<ScriptedInput::Event>{tap});
+        env.world.SetInputSource(script_.get());
+        env.Step(2);
+    }
+    bool StepUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            env.Step();
+        }
+        return done();
+    }
+
+    test::GameTestWorld env;
+    std::unique_ptr<ScriptedInput> script_;
+};
+
+TEST_F(HookTest, HookingALaunchedMobGivesItAFreshFiveSecondsAndTheTongueHoldsIt) {
+    const Vec2 p = Player::instance->transform()->position2D();
+    const Vec2 at = p + Vec2{6, 6};
+    SceneObject* o = Instantiate(Resources::Load("Prefabs/Mobs/Bananapichon"), Vec3{at.x, at.y, 0}, Quat{});
+    Ref<Mob> mob = o->GetComponent<Mob>();
+    GameState::instance()->currentMobs.push_back(mob.get());
+    ASSERT_TRUE(StepUntil([&] { return !mob || mob->apparitionCompleted(); }, 300));
+    ASSERT_TRUE(mob);
+    mob->SetProjectile();
+    mob->r2D->SetGravityScale(0);
+    mob->r2D->SetVelocity({0.5f, 0});
+    mob->projectileDuration = 4.5f;
+    TapWorld(mob->transform()->position2D());
+    ASSERT_TRUE(StepUntil([&] { return !mob || Player::instance->shoot->isHooked(); }, 60));
+    ASSERT_TRUE(mob);
+    EXPECT_TRUE(mob->isConnected());
+    EXPECT_LT(mob->projectileDuration, 1) << "hooked: its free-flight clock starts again";
+}
+
+}  // namespace
+}  // namespace pepper
