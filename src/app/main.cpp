@@ -107,6 +107,12 @@ int Run(const CommandLine& cl) {
         }
     }
     Screen::Set(display->width(), display->height());
+    if (!cl.headless) {
+        Display* window = display.get();
+        Application::SetFullScreenHandler([window](bool on) { window->SetFullscreen(on); },
+                                          [window] { return window->fullscreen(); });
+        ApplyDeviceSettings();
+    }
     world.Module<RenderSystem>().SetDevice(&display->device());
     ImGuiOverlay::Install(world, cl.headless ? nullptr : display.get());
     InputSource* source = &display->input();
@@ -157,6 +163,8 @@ int Run(const CommandLine& cl) {
         if (display->quitRequested()) break;
         if (Application::quitRequested()) break;
     }
+    OnGameExit();
+    Application::SetFullScreenHandler(nullptr, nullptr);
     double realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (!cl.screenshotFile.empty() && !screenshotTaken) {
         Log::Error("No screenshot was written (the run ended before frame " + std::to_string(screenshotAt) +

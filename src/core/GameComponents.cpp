@@ -48,6 +48,8 @@
 #include "player/PowerFeedback.h"
 #include "player/Shoot.h"
 #include "progress/Save.h"
+#include "screens/ScreenComponents.h"
+#include "screens/SettingsPanel.h"
 
 namespace pepper {
 
@@ -103,6 +105,7 @@ void RegisterGameComponents() {
     Register<OneShotEventEmitter>();
     Register<SoundManager>();
     Register<UISoundPlayer>();
+    RegisterScreenComponents();
     RegisterPlayerPowerComponents();
 
     // What a headless run's report says about the character and its tongue.
@@ -211,6 +214,14 @@ void RegisterGameComponents() {
 
 void LoadProjectSettings() {
     LoadPhysicsSettings();
+}
+
+void ApplyDeviceSettings() {
+    SettingsPanel::ApplyStored();
+}
+
+void OnGameExit() {
+    Save::LazySerialize();
 }
 
 }  // namespace pepper

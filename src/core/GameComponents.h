@@ -7,5 +7,10 @@ namespace pepper {
 void RegisterGameComponents();
 /// Loads the project's layers and physics settings (assets/project).
 void LoadProjectSettings();
+/// Applies the device settings kept in the preference store (full screen); once the window exists.
+void ApplyDeviceSettings();
+/// The process is about to end (the window's close button, Escape on the home screen): writes
+/// the settings that are only written lazily.
+void OnGameExit();
 
 }  // namespace pepper

@@ -1,6 +1,7 @@
 #include "fx/ScreenFlash.h"
 
 #include "platform/core/Fields.h"
+#include "screens/SettingsPanel.h"
 
 namespace pepper {
 
@@ -20,6 +21,8 @@ void ScreenFlash::OnDestroy() {
 }
 
 void ScreenFlash::Flash() {
+    // Turned off in the settings by players who are sensitive to flashes.
+    if (!SettingsPanel::ScreenFlashesOn()) return;
     // Deactivating first rewinds the animator, so a second flash starts from full white.
     if (gameObject()->activeSelf()) gameObject()->SetActive(false);
     gameObject()->SetActive(true);

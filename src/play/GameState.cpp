@@ -42,7 +42,12 @@
 #include "player/Shoot.h"
 #include "progress/Achievments.h"
 #include "progress/Save.h"
+#include "screens/Levels.h"
+#include "screens/Pause.h"
+#include "screens/Retry.h"
+#include "screens/StartAnimation.h"
 #include "screens/Tutorial.h"
+#include "screens/Victory.h"
 
 namespace pepper {
 
@@ -183,7 +188,7 @@ Routine GameState::StartGame() {
     }
     if (intro && !(tutorial && !endTuto)) {
         AudioUtils::Play(Sounds::uiBananaIntro, false);
-        // The intro banner plays here with the loading screens.
+        if (StartAnimation::instance) co_await StartAnimation::instance->RunAnimation();
         DisplayUI();
     }
     if (Player::instance) Player::instance->StartMove();
@@ -216,8 +221,8 @@ Routine GameState::StartGame() {
 void GameState::DisplayUI() {
     if (!infiniteMode && Timer::instance) Timer::instance->Init();
     if (Score::instance) Score::instance->Init();
+    if (Pause::instance) Pause::instance->Init();
     if (PowerFeedback::instance) PowerFeedback::instance->Init();
-    // The pause button shows here with its screen.
 }
 
 void GameState::OnQuit() {
@@ -456,8 +461,8 @@ Routine GameState::LevelFailed(int /*killerType*/) {
     for (;;) {
         if (Input::GetMouseButtonDown(0) && remaining < TAP_RETRY_REMAINING) break;
         co_await NextFrame();
-        // The countdown halts while the game is paused, once the pause screen exists.
-        remaining -= Time::unscaledDeltaTime();
+        // The countdown halts while the game is paused.
+        if (!Pause::instance || !Pause::instance->paused) remaining -= Time::unscaledDeltaTime();
         if (remaining <= 0) break;
     }
     Restart(true, tuto);
@@ -475,9 +480,13 @@ Routine GameState::LevelInfiniteComplete(int killerType_) {
     co_await Seconds(INFINITE_RESULT_WAIT);
     Log::Info("Endless run over: score {} (best {}), wave {} (best {}), killed by banana type {}", totalScore,
               highscore, wave, highestWave, killerType_);
-    // Until the endless result screen exists, the run starts again after a short pause.
-    co_await RealSeconds(RESULT_RESTART_WAIT);
-    Restart(true, false);
+    if (Victory::instance) {
+        Victory::instance->InitInfinite(totalScore, wave, highscore, highestWave, neverPlayed);
+    } else {
+        // A scene without the result panel starts the run again after a short pause.
+        co_await RealSeconds(RESULT_RESTART_WAIT);
+        Restart(true, false);
+    }
 }
 
 Routine GameState::LevelComplete() {
@@ -523,9 +532,19 @@ Routine GameState::LevelComplete() {
         level, totalScore, highscore, levelTime, bestTime, medalCount, newCount, forNext,
         newReward.empty() ? "" : ", new reward " + newReward,
         newWorldIllustration.empty() ? "" : ", new character " + newWorldIllustration);
-    // Until the victory screen exists, the level starts again after a short pause.
-    co_await RealSeconds(RESULT_RESTART_WAIT);
-    Restart(false, false);
+    // A world just completed: the next level-select visit opens on the newest page.
+    if (!newWorldIllustration.empty()) Levels::startOnWorld = 0;
+    if (Victory::instance) {
+        const bool hasTimeMedal = timeObtained || (before && before->hasTimeMedal);
+        const bool hasScoreMedal = scoreObtained || (before && before->hasScoreMedal);
+        Victory::instance->Init(totalScore, levelTime, highscore, bestTime, scoreMedal, timeMedal, medalCount,
+                                untilNext, forNext, hasTimeMedal, justGotTimeMedal, hasScoreMedal, justGotScoreMedal,
+                                justCompleted, newReward, newWorldIllustration);
+    } else {
+        // A scene without the result panel starts the level again after a short pause.
+        co_await RealSeconds(RESULT_RESTART_WAIT);
+        Restart(false, false);
+    }
 }
 
 // [SECTION] Restart
@@ -536,7 +555,10 @@ void GameState::Restart(bool flash, bool tutoMode) {
 }
 
 Routine GameState::DoRestart(bool flash, bool tutoMode) {
-    if (flash) co_await Seconds(RETRY_FLASH);  // the retry flash shows here with the pause screen
+    if (flash) {
+        if (Retry::instance) Retry::instance->Display();
+        co_await Seconds(RETRY_FLASH);
+    }
     retry = true;
     ResetStreakParameter();
     if (Speedlines::instance) Speedlines::instance->gameObject()->SetActive(false);
@@ -545,6 +567,9 @@ Routine GameState::DoRestart(bool flash, bool tutoMode) {
     if (Timer::instance) Timer::instance->Reset();
     if (MobsLeft::instance) MobsLeft::instance->Reset();
     if (CurrentWave::instance) CurrentWave::instance->Hide();
+    // The panels live beside the HUD, outside the level root, so they are reset by name.
+    if (Pause::instance) Pause::instance->Reset();
+    if (Victory::instance) Victory::instance->Reset();
     if (PowerFeedback::instance) PowerFeedback::instance->Reset();
     if (Tutorial* tutorial = Tutorial::instance) {
         if (tutoMode)
@@ -552,7 +577,6 @@ Routine GameState::DoRestart(bool flash, bool tutoMode) {
         else
             tutorial->Reset();
     }
-    // The pause screen, the reward panel and the victory screen reset here as they are built.
     CleanUp();
     // The last punch's guard gives the camera its follow and zoom settings back when the
     // character's routines stop. That must come before the camera's reset, which starts the follow

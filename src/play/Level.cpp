@@ -41,8 +41,6 @@ void Level::Reflect(Fields<Level>& f) {
 
 void Level::Awake() {
     instance = this;
-    // A freshly loaded level starts with the full opening (the loading screen will do this).
-    GameState::retry = false;
     sprites.clear();
     for (SpriteRenderer* s : gameObject()->GetComponentsInChildren<SpriteRenderer>()) sprites.push_back(s);
 }
@@ -97,6 +95,9 @@ Vec3 Level::StartPosition(Vec3 from, float playerRadius) {
 void Level::Start() {
     // The analytics client holds its traffic here while a level runs, once it exists.
     SceneObject* hud = Instantiate("Prefabs/HUD", false);
+    // The result, pause, reward and restart-flash panels: beside the HUD, outside the level root,
+    // so that the clean-up behind the victory panel never resets the panel itself.
+    Instantiate("Prefabs/Screens", false);
 
     const std::string& scene = World::Current()->scenes().activeSceneName();
     int levelNumber = DEVELOPMENT_LEVEL;

@@ -17,6 +17,7 @@
 #include "platform/render/TrailRenderer.h"
 #include "player/Camera2D.h"
 #include "player/Player.h"
+#include "screens/Pause.h"
 
 namespace pepper {
 
@@ -128,8 +129,8 @@ Routine Portal::TeleportPlayer() {
 
     while (glide > 0) {
         co_await NextFrame();
-        // Halted while the game is paused, once the pause screen exists.
-        const float dt = Time::unscaledDeltaTime();
+        // Halted while the game is paused.
+        const float dt = Pause::instance && Pause::instance->paused ? 0.f : Time::unscaledDeltaTime();
         glide -= dt;
         if (Camera2D* cam = guard.camera.get())
             cam->position =

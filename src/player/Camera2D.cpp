@@ -1,5 +1,7 @@
 #include "player/Camera2D.h"
 
+#include "screens/SettingsPanel.h"
+
 #include "platform/core/Fields.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -95,6 +97,8 @@ bool Camera2D::IsVisible(const Transform* tr) const {
 }
 
 void Camera2D::Shake(float duration, float intensity, bool smooth, std::optional<Vec3> pos) {
+    // Turned off in the settings by players who are sensitive to it.
+    if (!SettingsPanel::ScreenShakeOn()) return;
     std::optional<Vec2> at;
     if (pos) at = Vec2{pos->x, pos->y};
     shakes.emplace_back(std::min(intensity, MAX_SHAKE_INTENSITY), duration, smooth, at);

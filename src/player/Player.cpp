@@ -39,6 +39,7 @@
 #include "player/Shoot.h"
 #include "progress/Save.h"
 #include "util/VectorExtensions.h"
+#include "screens/Pause.h"
 
 namespace pepper {
 
@@ -435,8 +436,8 @@ Routine Player::DeathRoutine() {
     float remaining = DEATH_FREEZE;
     while (remaining > 0) {
         co_await NextFrame();
-        // Counts only frames in which the game is not paused, once the pause screen exists.
-        remaining -= Time::unscaledDeltaTime();
+        // Counts only frames in which the game is not paused.
+        if (!Pause::instance || !Pause::instance->paused) remaining -= Time::unscaledDeltaTime();
     }
     PepperSnapMain::ResetTimeScale();
     SetLevelSpritesColor(Color::White());

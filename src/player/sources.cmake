@@ -9,6 +9,4 @@ list(APPEND GAME_SOURCES
   ${HERE}/PlayerPowers.cpp
   ${HERE}/PowerFeedback.cpp
   ${HERE}/Shoot.cpp
-  # The first level's lessons, an overlay of the HUD.
-  ${HERE}/../screens/Tutorial.cpp
 )

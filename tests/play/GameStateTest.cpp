@@ -21,6 +21,7 @@
 #include "play/Score.h"
 #include "progress/Save.h"
 #include "support/EnemyArena.h"
+#include "screens/Victory.h"
 
 namespace pepper {
 namespace {
@@ -254,8 +255,8 @@ TEST_F(LevelFlowTest, ClearingTheLastWaveWinsTheLevelAndSavesIt) {
     EXPECT_GT(gs->kills, 0);
     ASSERT_TRUE(StepUntil([] { return Save::instance()->HasCompletedLevel(2); }, 200));
     EXPECT_EQ(Save::instance()->GetLevel(2)->highScore, gs->totalScore);
-    // Until the victory screen exists, the level starts again by itself.
-    EXPECT_LT(FramesUntilRestart(600), 600);
+    // The result panel takes over; the level waits for the player's choice.
+    ASSERT_TRUE(StepUntil([] { return Victory::instance && Victory::instance->isShown(); }, 400));
 }
 
 // [SECTION] The level music and the mixes

@@ -64,6 +64,8 @@ protected:
             m->transform()->SetPosition({x += 3, 18, 0});
             m->Freeze();
         }
+        // A blow on the way may be a last punch, under black bars of its own: it ends first.
+        ASSERT_TRUE(StepUntil([&] { return !player->punching && !player->endWaveInvincible; }, 400));
         gauge = PowerFeedback::instance;
         ASSERT_NE(gauge, nullptr);
         ASSERT_TRUE(gauge->gameObject()->activeInHierarchy()) << "shown at the level start";
@@ -250,6 +252,8 @@ namespace pepper {
 namespace {
 
 TEST_F(PowerGaugeTest, AGaugeFilledUnderTheBlackBarsIsAnnouncedWhenTheyEnd) {
+    env.Step(120);  // the intro banner's own bars end a little after the character gets control
+    gauge->Init();
     gauge->HideUnderBlackLines();
     Charge(10.2f);
     ASSERT_TRUE(gauge->available());

@@ -149,6 +149,12 @@ public:
                     // Releases the window will not see must not leave keys stuck down.
                     for (Key k : pending_.keysHeld) pending_.keysUp.push_back(k);
                     pending_.keysHeld.clear();
+                    // Likewise a button or fingers held when the window went away: the game sees
+                    // them lifted, so a tongue is never left pulling on its own.
+                    if (pending_.pointerHeld) pending_.pointerUp = true;
+                    pending_.pointerHeld = false;
+                    fingers_.clear();
+                    pending_.touchCount = 0;
                 }
                 break;
             case SDL_QUIT:

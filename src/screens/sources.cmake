@@ -1,0 +1,27 @@
+list(APPEND GAME_SOURCES
+  ${HERE}/Credits.cpp
+  ${HERE}/Gift.cpp
+  ${HERE}/Home.cpp
+  ${HERE}/HomeHop.cpp
+  ${HERE}/IPhoneX.cpp
+  ${HERE}/LevelAvailableSpriteSwitch.cpp
+  ${HERE}/LevelButton.cpp
+  ${HERE}/LevelSelect.cpp
+  ${HERE}/Levels.cpp
+  ${HERE}/LoadingScreen.cpp
+  ${HERE}/Medal.cpp
+  ${HERE}/NewReward.cpp
+  ${HERE}/Pause.cpp
+  ${HERE}/Retry.cpp
+  ${HERE}/ScreenComponents.cpp
+  ${HERE}/ScreenTiming.cpp
+  ${HERE}/ScrollRectSnap.cpp
+  ${HERE}/SettingsPanel.cpp
+  ${HERE}/SingleLoadingScreen.cpp
+  ${HERE}/SocialButton.cpp
+  ${HERE}/SoundButton.cpp
+  ${HERE}/StartAnimation.cpp
+  ${HERE}/TextAlign.cpp
+  ${HERE}/Tutorial.cpp
+  ${HERE}/Victory.cpp
+)

@@ -1,0 +1,1 @@
+list(APPEND TEST_SOURCES ${HERE}/LevelsTest.cpp ${HERE}/LoadingScreenTest.cpp ${HERE}/MenuFlowTest.cpp ${HERE}/NewRewardTest.cpp ${HERE}/PauseTest.cpp ${HERE}/SmallWidgetsTest.cpp ${HERE}/VictoryTest.cpp)
