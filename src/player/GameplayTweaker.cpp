@@ -20,6 +20,8 @@
 #include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/Shoot.h"
+#include "screens/LoadingScreen.h"
+#include "screens/Pause.h"
 
 namespace pepper {
 
@@ -128,20 +130,25 @@ void GameplayTweaker::OnDestroy() {
 
 void GameplayTweaker::Toggle() {
     display = !display;
-    // A silent pause: the world waits and taps do not reach the character.
-    Player* p = Player::instance;
-    if (display) {
-        pausedTimeScale_ = PepperSnapMain::timeScale();
-        PepperSnapMain::SetTimeScale(0);
-        if (p) {
-            pausedInteractivity_ = p->interactivity;
-            p->interactivity = false;
-        }
+    if (Pause* pause = Pause::instance) {
+        pause->ToggleSilent();
     } else {
-        PepperSnapMain::SetTimeScale(pausedTimeScale_);
-        if (p) p->interactivity = pausedInteractivity_;
-        Save(CURRENT_PROFILE);
+        // Without the pause screen (a bare arena), the same silent pause by hand: the world
+        // waits and taps do not reach the character.
+        Player* p = Player::instance;
+        if (display) {
+            pausedTimeScale_ = PepperSnapMain::timeScale();
+            PepperSnapMain::SetTimeScale(0);
+            if (p) {
+                pausedInteractivity_ = p->interactivity;
+                p->interactivity = false;
+            }
+        } else {
+            PepperSnapMain::SetTimeScale(pausedTimeScale_);
+            if (p) p->interactivity = pausedInteractivity_;
+        }
     }
+    if (!display) Save(CURRENT_PROFILE);
 }
 
 void GameplayTweaker::Update() {
@@ -157,7 +164,10 @@ void GameplayTweaker::Update() {
         previousTouchCount = Input::touchCount();
         return;
     }
-    // The loading screen's curtain holds the toggle here once it exists.
+    if (LoadingScreen::loading()) {
+        previousTouchCount = 3;  // a hand on the screen through the curtain is not a new touch
+        return;
+    }
     const int touches = Input::touchCount();
     if ((touches > 2 && previousTouchCount < 3) || Input::GetKeyDown(Key::Backspace)) Toggle();
     previousTouchCount = touches;
