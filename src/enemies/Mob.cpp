@@ -20,8 +20,8 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "play/GameState.h"
-#include "player/Camera2D.h"
 #include "player/ArenaElements.h"
+#include "player/Camera2D.h"
 #include "player/Player.h"
 #include "player/Shoot.h"
 #include "progress/Achievments.h"
@@ -327,8 +327,8 @@ void Mob::Explode(DestroyedBy cause, Vec2 force) {
     if (isConnected() && Player::instance) Player::instance->StopHook();
     if (pieces) {
         // The debris flies off along the blow.
-        SceneObject* debris = Instantiate(pieces.get(), transform()->localPosition(), transform()->localRotation(),
-                                          transform()->parent());
+        SceneObject* debris = Instantiate(pieces.get(), transform()->localPosition(),
+                                          transform()->localRotation(), transform()->parent());
         if (auto* p = debris ? debris->GetComponent<Pieces>() : nullptr) p->Init(force);
     }
     if (Camera2D::instance)

@@ -34,8 +34,8 @@
 #include "play/MobsLeft.h"
 #include "play/Score.h"
 #include "play/Timer.h"
-#include "player/Camera2D.h"
 #include "player/ArenaElements.h"
+#include "player/Camera2D.h"
 #include "player/Particle.h"
 #include "player/Player.h"
 #include "player/PowerFeedback.h"
@@ -133,7 +133,8 @@ void GameState::Init(int level_, int player_, int scoreMedal_, int timeMedal_, s
     // The first explosion must not be the moment its debris' files are read.
     for (const WaveData& wave : waves)
         for (const WaveMobData& group : wave.waveDatas)
-            if (const Mob* mob = group.mob ? group.mob->GetComponent<Mob>() : nullptr) Pieces::Warm(mob->pieces.get());
+            if (const Mob* mob = group.mob ? group.mob->GetComponent<Mob>() : nullptr)
+                Pieces::Warm(mob->pieces.get());
     Start();
 }
 
@@ -538,8 +539,8 @@ Routine GameState::LevelComplete() {
         const bool hasTimeMedal = timeObtained || (before && before->hasTimeMedal);
         const bool hasScoreMedal = scoreObtained || (before && before->hasScoreMedal);
         Victory::instance->Init(totalScore, levelTime, highscore, bestTime, scoreMedal, timeMedal, medalCount,
-                                untilNext, forNext, hasTimeMedal, justGotTimeMedal, hasScoreMedal, justGotScoreMedal,
-                                justCompleted, newReward, newWorldIllustration);
+                                untilNext, forNext, hasTimeMedal, justGotTimeMedal, hasScoreMedal,
+                                justGotScoreMedal, justCompleted, newReward, newWorldIllustration);
     } else {
         // A scene without the result panel starts the level again after a short pause.
         co_await RealSeconds(RESULT_RESTART_WAIT);

@@ -38,8 +38,8 @@
 #include "player/PowerFeedback.h"
 #include "player/Shoot.h"
 #include "progress/Save.h"
-#include "util/VectorExtensions.h"
 #include "screens/Pause.h"
+#include "util/VectorExtensions.h"
 
 namespace pepper {
 
