@@ -10,11 +10,13 @@
 #include "fx/GlobalHeight.h"
 #include "fx/ScreenFlash.h"
 #include "fx/Speedlines.h"
+#include "platform/core/Input.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestSupport.h"
+#include "screens/IPhoneX.h"
 #include "support/GameTestWorld.h"
 
 namespace pepper {
@@ -78,6 +80,24 @@ TEST_F(ScreenEffectsTest, BlackBarsSlideInOnBeginAndOutOnEnd) {
     StepFor(0.5f);
     EXPECT_FLOAT_EQ(top->localScale().y, 0);
     EXPECT_FLOAT_EQ(bottom->localScale().y, 0);
+}
+
+TEST_F(ScreenEffectsTest, SpeedlinesWidenOnATallScreenOnly) {
+    struct Case {
+        int width, height;
+        float scaleX;
+    };
+    for (const Case c : {Case{1280, 720, 1.f}, Case{2436, 1125, 1.5f}}) {
+        Screen::Set(c.width, c.height);
+        IPhoneX::ResetForTests();
+        Instantiate(Resources::Load("Prefabs/HUD"));
+        ASSERT_NE(Speedlines::instance, nullptr);
+        const Vec3 scale = Speedlines::instance->transform()->localScale();
+        EXPECT_FLOAT_EQ(scale.x, c.scaleX) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(scale.y, 1);
+    }
+    Screen::Set(1280, 720);
+    IPhoneX::ResetForTests();
 }
 
 TEST_F(ScreenEffectsTest, BigSpeedlinesSpinInRealTimeAndHideThemselvesAfterTheirHideClip) {
