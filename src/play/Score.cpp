@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "play/GameState.h"
 #include "player/Player.h"
+#include "screens/Pause.h"
 
 namespace pepper {
 
@@ -100,7 +101,9 @@ void Score::SetCurrent(int score, int comboValue) {
 }
 
 void Score::LateUpdate() {
-    if (shake && combo) {
+    // The jiggle holds still while the game is paused.
+    const bool paused = Pause::instance && Pause::instance->paused;
+    if (shake && combo && !paused) {
         const float m = shake->timer / shake->duration * shake->intensity;
         combo->SetAnchoredPosition(comboInitialPosition_ + Vec2{Random::Range(-m, m), Random::Range(-m, m)});
         shake->timer -= Time::unscaledDeltaTime();
