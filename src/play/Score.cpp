@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "play/GameState.h"
 #include "player/Player.h"
+#include "screens/IPhoneX.h"
 #include "screens/Pause.h"
 
 namespace pepper {
@@ -61,6 +62,10 @@ void Score::Awake() {
         initialCurrentColor_ = current->color;
     }
     if (comboFront) initialComboScale_ = comboFront->transform()->localScale();
+    // Clear of the notch on a tall screen: the panel sits at the left edge.
+    if (IPhoneX::isPresent())
+        if (auto* r = gameObject()->GetComponent<RectTransform>())
+            r->SetAnchoredPosition(r->anchoredPosition() + Vec2{WIDE_SCREEN_INSET, 0});
     Reset();
 }
 

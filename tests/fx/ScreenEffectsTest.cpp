@@ -82,20 +82,30 @@ TEST_F(ScreenEffectsTest, BlackBarsSlideInOnBeginAndOutOnEnd) {
     EXPECT_FLOAT_EQ(bottom->localScale().y, 0);
 }
 
-TEST_F(ScreenEffectsTest, SpeedlinesWidenOnATallScreenOnly) {
-    struct Case {
-        int width, height;
-        float scaleX;
-    };
-    for (const Case c : {Case{1280, 720, 1.f}, Case{2436, 1125, 1.5f}}) {
-        Screen::Set(c.width, c.height);
+TEST_F(ScreenEffectsTest, OnATallScreenTheHudStaysClearOfTheNotch) {
+    auto hudOn = [&](int width, int height) {
+        Screen::Set(width, height);
         IPhoneX::ResetForTests();
-        Instantiate(Resources::Load("Prefabs/HUD"));
-        ASSERT_NE(Speedlines::instance, nullptr);
-        const Vec3 scale = Speedlines::instance->transform()->localScale();
-        EXPECT_FLOAT_EQ(scale.x, c.scaleX) << c.width << "x" << c.height;
-        EXPECT_FLOAT_EQ(scale.y, 1);
-    }
+        return Instantiate(Resources::Load("Prefabs/HUD"))->transform();
+    };
+    auto x = [](Transform* hud, const char* path) {
+        Transform* t = hud->Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? t->gameObject()->GetComponent<RectTransform>()->anchoredPosition().x : 0.f;
+    };
+    Transform* usual = hudOn(1280, 720);
+    EXPECT_FLOAT_EQ(Speedlines::instance->transform()->localScale().x, 1);
+    Transform* tall = hudOn(2436, 1125);
+    const Vec3 lines = Speedlines::instance->transform()->localScale();
+    EXPECT_FLOAT_EQ(lines.x, 1.5f) << "the speed lines widen";
+    EXPECT_FLOAT_EQ(lines.y, 1);
+    // Each edge element moves 120 toward the middle.
+    const struct {
+        const char* path;
+        float dx;
+    } moved[] = {{"ScorePanel", 120}, {"Timer", -120}, {"MobsLeft/Left", 120}, {"MobsLeft/Right", -120}};
+    for (const auto& m : moved) EXPECT_FLOAT_EQ(x(tall, m.path) - x(usual, m.path), m.dx) << m.path;
+    EXPECT_FLOAT_EQ(x(tall, "MobsLeft/Top"), x(usual, "MobsLeft/Top"));
     Screen::Set(1280, 720);
     IPhoneX::ResetForTests();
 }
