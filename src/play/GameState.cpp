@@ -402,6 +402,9 @@ void GameState::ExplodeFires() {
 void GameState::GameOver(int killerType_) {
     Player* p = Player::instance;
     if (!p || p->isInvincible() || p->dead) return;
+    // A won level is over: a projectile still in flight during the wait for the result panel must
+    // not start the failure countdown, whose restart would tear the panel away.
+    if (levelWon) return;
     if (SoundManager* sounds = SoundManager::instance()) {
         sounds->SetUiMix(true);
         sounds->SetLastPunchMix(true);
@@ -501,8 +504,8 @@ Routine GameState::LevelComplete() {
         const bool hasTimeMedal = timeObtained || (before && before->hasTimeMedal);
         const bool hasScoreMedal = scoreObtained || (before && before->hasScoreMedal);
         Victory::instance->Init(totalScore, levelTime, highscore, bestTime, scoreMedal, timeMedal, medalCount,
-                                untilNext, forNext, hasTimeMedal, justGotTimeMedal, hasScoreMedal, justGotScoreMedal,
-                                justCompleted, newReward, newWorldIllustration);
+                                untilNext, forNext, hasTimeMedal, justGotTimeMedal, hasScoreMedal,
+                                justGotScoreMedal, justCompleted, newReward, newWorldIllustration);
     } else {
         // A scene without the result panel starts the level again after a short pause.
         co_await RealSeconds(RESULT_RESTART_WAIT);

@@ -259,6 +259,28 @@ TEST_F(LevelFlowTest, ClearingTheLastWaveWinsTheLevelAndSavesIt) {
     ASSERT_TRUE(StepUntil([] { return Victory::instance && Victory::instance->isShown(); }, 400));
 }
 
+TEST_F(LevelFlowTest, AHitAfterTheWinLeavesTheResultPanelInPlace) {
+    int guard = 0;
+    while (!gs->levelWon && guard++ < 4000) {
+        for (const Ref<Mob>& m : std::vector<Ref<Mob>>(gs->currentMobs))
+            if (m && m->gameObject()->activeSelf() && m->apparitionCompleted() && !m->isExploded)
+                m->Explode(Mob::EXPLODED_BY_PS, {});
+        env.Step();
+    }
+    ASSERT_TRUE(gs->levelWon);
+    // A projectile still flying reaches the character while the panel is awaited.
+    Player::instance->endWaveInvincible = false;
+    ASSERT_FALSE(Player::instance->isInvincible());
+    gs->GameOver(1);
+    EXPECT_FALSE(Player::instance->dead);
+    EXPECT_FALSE(gs->gameOver);
+    const int starts = gs->starts;
+    ASSERT_TRUE(StepUntil([] { return Victory::instance && Victory::instance->isShown(); }, 400));
+    env.Step(static_cast<int>(3.f / test::STEP));
+    EXPECT_EQ(gs->starts, starts) << "no restart behind the panel";
+    EXPECT_TRUE(Victory::instance->isShown());
+}
+
 // [SECTION] The level music and the mixes
 
 std::vector<AudioVoiceInfo> Sounding(std::string_view path) {
