@@ -259,6 +259,29 @@ TEST_F(LevelFlowTest, ClearingTheLastWaveWinsTheLevelAndSavesIt) {
     ASSERT_TRUE(StepUntil([] { return Victory::instance && Victory::instance->isShown(); }, 400));
 }
 
+TEST_F(LevelFlowTest, RecordsMergedWhileThePanelIsAwaitedLeaveItsFiguresWhole) {
+    Save* save = Save::instance();
+    save->SaveResult(2, 5, 500, false, false);
+    int guard = 0;
+    while (!gs->levelWon && guard++ < 4000) {
+        for (const Ref<Mob>& m : std::vector<Ref<Mob>>(gs->currentMobs))
+            if (m && m->gameObject()->activeSelf() && m->apparitionCompleted() && !m->isExploded)
+                m->Explode(Mob::EXPLODED_BY_PS, {});
+        env.Step();
+    }
+    ASSERT_TRUE(gs->levelWon);
+    env.Step(5);
+    // A copy kept elsewhere lands during the wait, with many levels the record lacked.
+    Save::Data other;
+    for (int level = 3; level <= 40; ++level) other.levels.push_back(LevelData{level});
+    save->data.MergeWith(other);
+    save->data.levels.shrink_to_fit();
+    ASSERT_TRUE(StepUntil([] { return Victory::instance && Victory::instance->isShown(); }, 400));
+    EXPECT_EQ(Victory::instance->highscore, 5);
+    EXPECT_EQ(Victory::instance->bestTime, 500);
+    EXPECT_FALSE(Victory::instance->justGotCompletedMedal);
+}
+
 TEST_F(LevelFlowTest, AHitAfterTheWinLeavesTheResultPanelInPlace) {
     int guard = 0;
     while (!gs->levelWon && guard++ < 4000) {
