@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "core/PepperSnapMain.h"
 #include "enemies/Fire.h"
@@ -439,6 +440,9 @@ void GameState::ExplodeFires() {
 void GameState::GameOver(int killerType_) {
     Player* p = Player::instance;
     if (!p || p->isInvincible() || p->dead) return;
+    // A won level is over: a projectile still in flight during the wait for the result panel must
+    // not start the failure countdown, whose restart would tear the panel away.
+    if (levelWon) return;
     if (SoundManager* sounds = SoundManager::instance()) {
         sounds->SetUiMix(true);
         sounds->SetLastPunchMix(true);
@@ -498,8 +502,11 @@ Routine GameState::LevelComplete() {
     if (wins++ == 0) firstWinTime = Timer::instance ? Timer::instance->time : 0.f;
     Save* save = Save::instance();
     const int medalCount = save->GetMedalCount();
-    const LevelData* before = save->GetLevel(level);
-    const bool justCompleted = before == nullptr;
+    // A copy: the routine waits seconds before it shows the panel, and a record added meanwhile
+    // (a merged cloud copy) may move the stored records.
+    std::optional<LevelData> before;
+    if (const LevelData* stored = save->GetLevel(level)) before = *stored;
+    const bool justCompleted = !before.has_value();
     const int highscore = before ? before->highScore : 0;
     const int bestTime = before ? before->bestTime : 0;
     const bool scoreObtained = totalScore >= scoreMedal;

@@ -11,9 +11,11 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "play/GameState.h"
 #include "player/Camera2D.h"
 #include "player/Player.h"
+#include "screens/IPhoneX.h"
 
 namespace pepper {
 
@@ -36,6 +38,15 @@ void MobsLeftArrow::PlayArrowSound() {
 
 void MobsLeft::Awake() {
     instance = this;
+    // Clear of the notch on a tall screen: the side arrows' holders move inward.
+    if (!IPhoneX::isPresent()) return;
+    auto inset = [](Animator* arrow, float dx) {
+        Transform* holder = arrow ? arrow->transform()->parent() : nullptr;
+        auto* r = holder ? holder->gameObject()->GetComponent<RectTransform>() : nullptr;
+        if (r) r->SetAnchoredPosition(r->anchoredPosition() + Vec2{dx, 0});
+    };
+    inset(left.get(), WIDE_SCREEN_INSET);
+    inset(right.get(), -WIDE_SCREEN_INSET);
 }
 
 void MobsLeft::OnDestroy() {

@@ -22,6 +22,8 @@ public:
     static constexpr const char* TRIGGER = "Tween";
     /// Seconds every remaining mob must have been hidden before an arrow shows.
     static constexpr float TIMEOUT = 1.f;
+    /// How far the side arrows move inward on a tall screen.
+    static constexpr float WIDE_SCREEN_INSET = 120;
 
     Ref<Animator> left, right, top, bottom;
     float timer = 0;

@@ -18,6 +18,8 @@
 #include "platform/ui/Text.h"
 #include "play/GameState.h"
 #include "player/Player.h"
+#include "screens/IPhoneX.h"
+#include "screens/Pause.h"
 
 namespace pepper {
 
@@ -60,6 +62,10 @@ void Score::Awake() {
         initialCurrentColor_ = current->color;
     }
     if (comboFront) initialComboScale_ = comboFront->transform()->localScale();
+    // Clear of the notch on a tall screen: the panel sits at the left edge.
+    if (IPhoneX::isPresent())
+        if (auto* r = gameObject()->GetComponent<RectTransform>())
+            r->SetAnchoredPosition(r->anchoredPosition() + Vec2{WIDE_SCREEN_INSET, 0});
     Reset();
 }
 
@@ -100,7 +106,9 @@ void Score::SetCurrent(int score, int comboValue) {
 }
 
 void Score::LateUpdate() {
-    if (shake && combo) {
+    // The jiggle holds still while the game is paused.
+    const bool paused = Pause::instance && Pause::instance->paused;
+    if (shake && combo && !paused) {
         const float m = shake->timer / shake->duration * shake->intensity;
         combo->SetAnchoredPosition(comboInitialPosition_ + Vec2{Random::Range(-m, m), Random::Range(-m, m)});
         shake->timer -= Time::unscaledDeltaTime();

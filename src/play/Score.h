@@ -33,6 +33,8 @@ public:
     static constexpr int MAX_BANANA = 50;
     static constexpr int BANANA_VALUE = 10;
     static constexpr const char* MAX = "MAX!";
+    /// How far the panel moves inward on a tall screen.
+    static constexpr float WIDE_SCREEN_INSET = 120;
 
     Ref<Text> total;
     Ref<Text> current;

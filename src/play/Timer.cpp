@@ -7,7 +7,9 @@
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/IPhoneX.h"
 
 namespace pepper {
 
@@ -31,6 +33,10 @@ std::string Timer::Format(float seconds) {
 void Timer::Awake() {
     instance = this;
     gameObject()->SetActive(false);
+    // Clear of the notch on a tall screen: the timer sits at the right edge.
+    if (IPhoneX::isPresent())
+        if (auto* r = gameObject()->GetComponent<RectTransform>())
+            r->SetAnchoredPosition(r->anchoredPosition() + Vec2{-WIDE_SCREEN_INSET, 0});
 }
 
 void Timer::OnDestroy() {

@@ -17,6 +17,8 @@ class Text;
 class Timer : public Component, public Resetable {
 public:
     static constexpr const char* TYPE_NAME = "Timer";
+    /// How far the timer moves inward on a tall screen.
+    static constexpr float WIDE_SCREEN_INSET = 120;
     static void Reflect(Fields<Timer>& f);
     static Timer* instance;
 

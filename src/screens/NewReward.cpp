@@ -24,11 +24,13 @@ namespace {
 constexpr float REVEAL_GUARD = 0.5f;
 constexpr float CLOSE_SECONDS = 0.2f;
 
-/// The character a world unlock brings, from its picture's code ("gn", "rs", then "all").
+/// The character a world unlock brings, from its picture's code: "cs" 1, "gn" 2, "rs" 3; the
+/// whole cast ("all", the endless mode) is stood in for by the last one.
 int CharacterFor(const std::string& path) {
     if (path.find("all") != std::string::npos) return 3;
-    if (path.find("rs") != std::string::npos) return 2;
-    if (path.find("gn") != std::string::npos) return 1;
+    if (path.find("rs") != std::string::npos) return 3;
+    if (path.find("gn") != std::string::npos) return 2;
+    if (path.find("cs") != std::string::npos) return 1;
     return 0;
 }
 /// The jingle's "player" parameter: 4 for the endless mode, else the new character's world code.

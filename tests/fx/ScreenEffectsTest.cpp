@@ -10,11 +10,13 @@
 #include "fx/GlobalHeight.h"
 #include "fx/ScreenFlash.h"
 #include "fx/Speedlines.h"
+#include "platform/core/Input.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestSupport.h"
+#include "screens/IPhoneX.h"
 #include "support/GameTestWorld.h"
 
 namespace pepper {
@@ -78,6 +80,34 @@ TEST_F(ScreenEffectsTest, BlackBarsSlideInOnBeginAndOutOnEnd) {
     StepFor(0.5f);
     EXPECT_FLOAT_EQ(top->localScale().y, 0);
     EXPECT_FLOAT_EQ(bottom->localScale().y, 0);
+}
+
+TEST_F(ScreenEffectsTest, OnATallScreenTheHudStaysClearOfTheNotch) {
+    auto hudOn = [&](int width, int height) {
+        Screen::Set(width, height);
+        IPhoneX::ResetForTests();
+        return Instantiate(Resources::Load("Prefabs/HUD"))->transform();
+    };
+    auto x = [](Transform* hud, const char* path) {
+        Transform* t = hud->Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? t->gameObject()->GetComponent<RectTransform>()->anchoredPosition().x : 0.f;
+    };
+    Transform* usual = hudOn(1280, 720);
+    EXPECT_FLOAT_EQ(Speedlines::instance->transform()->localScale().x, 1);
+    Transform* tall = hudOn(2436, 1125);
+    const Vec3 lines = Speedlines::instance->transform()->localScale();
+    EXPECT_FLOAT_EQ(lines.x, 1.5f) << "the speed lines widen";
+    EXPECT_FLOAT_EQ(lines.y, 1);
+    // Each edge element moves 120 toward the middle.
+    const struct {
+        const char* path;
+        float dx;
+    } moved[] = {{"ScorePanel", 120}, {"Timer", -120}, {"MobsLeft/Left", 120}, {"MobsLeft/Right", -120}};
+    for (const auto& m : moved) EXPECT_FLOAT_EQ(x(tall, m.path) - x(usual, m.path), m.dx) << m.path;
+    EXPECT_FLOAT_EQ(x(tall, "MobsLeft/Top"), x(usual, "MobsLeft/Top"));
+    Screen::Set(1280, 720);
+    IPhoneX::ResetForTests();
 }
 
 TEST_F(ScreenEffectsTest, BigSpeedlinesSpinInRealTimeAndHideThemselvesAfterTheirHideClip) {

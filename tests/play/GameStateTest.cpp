@@ -259,6 +259,51 @@ TEST_F(LevelFlowTest, ClearingTheLastWaveWinsTheLevelAndSavesIt) {
     ASSERT_TRUE(StepUntil([] { return Victory::instance && Victory::instance->isShown(); }, 400));
 }
 
+TEST_F(LevelFlowTest, RecordsMergedWhileThePanelIsAwaitedLeaveItsFiguresWhole) {
+    Save* save = Save::instance();
+    save->SaveResult(2, 5, 500, false, false);
+    int guard = 0;
+    while (!gs->levelWon && guard++ < 4000) {
+        for (const Ref<Mob>& m : std::vector<Ref<Mob>>(gs->currentMobs))
+            if (m && m->gameObject()->activeSelf() && m->apparitionCompleted() && !m->isExploded)
+                m->Explode(Mob::EXPLODED_BY_PS, {});
+        env.Step();
+    }
+    ASSERT_TRUE(gs->levelWon);
+    env.Step(5);
+    // A copy kept elsewhere lands during the wait, with many levels the record lacked.
+    Save::Data other;
+    for (int level = 3; level <= 40; ++level) other.levels.push_back(LevelData{level});
+    save->data.MergeWith(other);
+    save->data.levels.shrink_to_fit();
+    ASSERT_TRUE(StepUntil([] { return Victory::instance && Victory::instance->isShown(); }, 400));
+    EXPECT_EQ(Victory::instance->highscore, 5);
+    EXPECT_EQ(Victory::instance->bestTime, 500);
+    EXPECT_FALSE(Victory::instance->justGotCompletedMedal);
+}
+
+TEST_F(LevelFlowTest, AHitAfterTheWinLeavesTheResultPanelInPlace) {
+    int guard = 0;
+    while (!gs->levelWon && guard++ < 4000) {
+        for (const Ref<Mob>& m : std::vector<Ref<Mob>>(gs->currentMobs))
+            if (m && m->gameObject()->activeSelf() && m->apparitionCompleted() && !m->isExploded)
+                m->Explode(Mob::EXPLODED_BY_PS, {});
+        env.Step();
+    }
+    ASSERT_TRUE(gs->levelWon);
+    // A projectile still flying reaches the character while the panel is awaited.
+    Player::instance->endWaveInvincible = false;
+    ASSERT_FALSE(Player::instance->isInvincible());
+    gs->GameOver(1);
+    EXPECT_FALSE(Player::instance->dead);
+    EXPECT_FALSE(gs->gameOver);
+    const int starts = gs->starts;
+    ASSERT_TRUE(StepUntil([] { return Victory::instance && Victory::instance->isShown(); }, 400));
+    env.Step(static_cast<int>(3.f / test::STEP));
+    EXPECT_EQ(gs->starts, starts) << "no restart behind the panel";
+    EXPECT_TRUE(Victory::instance->isShown());
+}
+
 // [SECTION] The level music and the mixes
 
 std::vector<AudioVoiceInfo> Sounding(std::string_view path) {

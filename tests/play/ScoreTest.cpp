@@ -7,6 +7,7 @@
 #include "fx/AudioTestWorld.h"
 #include "platform/core/Resources.h"
 #include "play/GameState.h"
+#include "screens/Pause.h"
 
 namespace pepper {
 namespace {
@@ -36,6 +37,26 @@ TEST(ScoreTest, ACombosLastSecondsTickOneSoundAtATimeAndItsEndStopsThem) {
     for (const AudioVoiceInfo& v : Audio().Voices())
         EXPECT_NE(v.path, SoundExtensions::GetPath(Sounds::uiScoreBlink))
             << "the ticking stops with the combo";
+    if (GameState::exists()) GameState::instance()->Destroy();
+}
+
+TEST(ScoreTest, TheLabelsJiggleHoldsWhileTheGameIsPaused) {
+    test::AudioTestWorld env;
+    Instantiate(Resources::Load("Prefabs/HUD"));
+    Score* score = Score::instance;
+    ASSERT_NE(score, nullptr);
+    Pause* pause = env.world.CreateObject("Pause")->AddComponent<Pause>();
+    score->Init();
+    score->SetCurrent(10, 1);
+    ASSERT_TRUE(score->shake.has_value());
+
+    pause->paused = true;
+    env.StepFor(1.0);
+    ASSERT_TRUE(score->shake.has_value()) << "a pause longer than the jiggle does not use it up";
+    EXPECT_FLOAT_EQ(score->shake->timer, score->shake->duration);
+    pause->paused = false;
+    env.StepFor(1.0);
+    EXPECT_FALSE(score->shake.has_value()) << "it runs out once the game goes on";
     if (GameState::exists()) GameState::instance()->Destroy();
 }
 

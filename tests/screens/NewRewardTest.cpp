@@ -46,5 +46,34 @@ TEST(NewRewardTest, ATapInTheFirstHalfSecondOfTheRevealIsIgnored) {
     w.env.world.SetInputSource(nullptr);
 }
 
+TEST(NewRewardTest, AWorldUnlockWithoutItsPictureShowsTheCharacterItBrings) {
+    test::ScreenTestWorld w;
+    test::Hands hands;
+    w.env.world.SetInputSource(&hands);
+    w.env.world.scenes().LoadNow("level2");
+    w.env.Step(2);
+    NewReward* reward = NewReward::instance;
+    ASSERT_NE(reward, nullptr);
+    const struct {
+        const char* path;
+        const char* character;
+    } cases[] = {{"Illustrations/cs_lastKeke1", "ps1"},
+                 {"Illustrations/gn_lastKeke1", "ps2"},
+                 {"Illustrations/rs_lastKeke1", "ps3"}};
+    for (const auto& c : cases) {
+        RoutineHandle shown = reward->StartRoutine(reward->Display(c.path, true));
+        w.env.Step(10);
+        hands.Tap({640, 360});
+        w.env.Step(5);
+        ASSERT_EQ(reward->psHolder->transform()->childCount(), 1) << c.path;
+        EXPECT_EQ(reward->psHolder->transform()->GetChild(0)->gameObject()->name, c.character) << c.path;
+        w.env.Step(40);
+        hands.Tap({640, 360});
+        w.env.Step(30);
+        EXPECT_FALSE(shown.IsRunning()) << c.path;
+    }
+    w.env.world.SetInputSource(nullptr);
+}
+
 }  // namespace
 }  // namespace pepper
