@@ -10,9 +10,11 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "play/GameState.h"
 #include "player/Particle.h"
 #include "player/Player.h"
+#include "screens/IPhoneX.h"
 
 namespace pepper {
 
@@ -32,6 +34,10 @@ void PowerFeedback::Awake() {
     animator = GetComponent<Animator>();
     inputCheck = &PowerInput;
     gameObject()->SetActive(false);
+    // Clear of the notch of a very wide screen.
+    if (IPhoneX::isPresent())
+        if (auto* rect = GetComponent<RectTransform>())
+            rect->SetAnchoredPosition(rect->anchoredPosition() - Vec2{120, 0});
 }
 
 void PowerFeedback::OnDestroy() {
