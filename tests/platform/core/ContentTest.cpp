@@ -120,6 +120,8 @@ const ErrorCase kErrorCases[] = {
     {R"({"name": "x", "colour": 1})", "/colour", "unknown key 'colour'"},
     {R"({"children": [{"layer": "NoSuchLayer"}]})", "/children/0/layer", "unknown layer 'NoSuchLayer'"},
     {R"({"components": [{"type": "Gun", "colors": ["#GG0000"]}]})", "/components/0/colors/0", "hexadecimal"},
+    {R"({"components": [{"type": "Gun", "colors": ["#1G0000"]}]})", "/components/0/colors/0", "hexadecimal"},
+    {R"({"components": [{"type": "Gun", "colors": ["#-10000"]}]})", "/components/0/colors/0", "hexadecimal"},
     {R"({"children": [{"template": "Prefabs/Nope"}]})", "/children/0/template",
      "no template 'Prefabs/Nope' (assets/resources/Prefabs/Nope.json is missing)"},
     {R"({"components": [{"type": "Gun", "bullet": {"template": "Prefabs/Nope"}}]})", "/components/0/bullet",
