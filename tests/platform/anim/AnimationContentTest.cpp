@@ -127,6 +127,8 @@ TEST(AnimationContentTest, ErrorsNameTheFileAndThePlace) {
          "already used"},
         {Kind::Controller, R"({"base": "base", "groups": {"G": ["B"]}})", "/groups/G",
          "already a state's or a group's"},
+        {Kind::Controller, R"({"base": "base", "states": [{"name": "G"}]})", "/states/0/name",
+         "already a group's"},
     };
     for (const auto& c : cases) {
         const char* file = c.kind == Kind::Clip ? CLIP_FILE : CONTROLLER_FILE;
