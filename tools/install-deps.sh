@@ -9,7 +9,7 @@ PACKAGES=(
   libbox2d-dev libopenal-dev libsndfile1-dev libsqlite3-dev libspdlog-dev nlohmann-json3-dev
   libimgui-dev libcurl4-openssl-dev zlib1g-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin xvfb xauth python3
+  librsvg2-bin xvfb xauth python3 clang-format
   fonts-comic-neue fonts-open-sans
   fonts-cherrybomb
   fluidsynth timgm6mb-soundfont vorbis-tools sox
