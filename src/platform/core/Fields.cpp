@@ -53,7 +53,8 @@ void ReadNumbers(const json& j, float* out, size_t minCount, size_t maxCount, Lo
 void FieldCodec<Color>::Read(const json& j, Color& v, LoadContext& ctx) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+            ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         // Both characters checked: stoi alone would take "-1" or the "1" of "1G".
         auto digit = [&](char c) {
             if (!std::isxdigit(static_cast<unsigned char>(c)))
