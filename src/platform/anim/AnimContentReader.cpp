@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/core/ContentBuilder.h"
 
@@ -68,6 +70,12 @@ float AnimContentReader::Number(const json& j) {
 
 int AnimContentReader::Integer(const json& j) {
     if (!j.is_number_integer()) Fail("expected an integer");
+    // Checked at the width it was read with: narrowed first, 4294967296 would quietly be 0.
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                          : j.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                j.get<int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) Fail("the number does not fit an integer");
     return j.get<int>();
 }
 

@@ -57,6 +57,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     bindings_.clear();
     eventReceivers_.clear();
     ++epoch_;
+    ++entries_;
     state_ = -1;
     if (!controller_) return;
     if (isActiveAndEnabled())
@@ -218,7 +219,11 @@ void Animator::Enter(int state, double startTime) {
     time_ = startTime;
     fresh_ = startTime == 0;
     ++epoch_;
+    const unsigned entry = ++entries_;
     if (controller_->restPose) RestorePose();
+    // Putting an object back on runs its components, which may play another state or replace
+    // the controller: what they asked for stands.
+    if (entry != entries_) return;
     Bind();
     ApplyPose();
 }
@@ -226,9 +231,12 @@ void Animator::Enter(int state, double startTime) {
 // [SECTION] Rest pose
 
 void Animator::RestorePose() {
-    const auto& slots = controller_->animatedSlots;
+    // Held: an object switched back on may replace the controller, and with it its last owner.
+    const std::shared_ptr<const AnimatorController> controller = controller_;
+    const unsigned entry = entries_;
+    const auto& slots = controller->animatedSlots;
     rest_.resize(slots.size());
-    const std::vector<unsigned char>& animated = controller_->states[state_].slotMask;
+    const std::vector<unsigned char>& animated = controller->states[state_].slotMask;
     for (size_t i = 0; i < slots.size(); ++i) {
         const AnimatedSlot& slot = slots[i];
         Rest& rest = rest_[i];
@@ -291,7 +299,10 @@ void Animator::RestorePose() {
                 }
                 break;
             case AnimatedProperty::Active:
-                if (o->activeSelf() != rest.active) o->SetActive(rest.active);
+                if (o->activeSelf() != rest.active) {
+                    o->SetActive(rest.active);
+                    if (entry != entries_) return;
+                }
                 break;
             case AnimatedProperty::Sprite:
                 if (auto* target = dynamic_cast<SpriteTarget*>(rest.spriteTarget.get());
@@ -423,9 +434,13 @@ void SetComponents(const AnimationTrack& track, float t, float* values, int coun
 void Animator::ApplyPose() {
     const AnimatorState* s = currentState();
     if (!s || !s->clip) return;
-    const AnimationClip& clip = *s->clip;
+    // Held, like the state's moment: an object switched on or off runs its components, which may
+    // play another state (new bindings) or replace the controller (the last owner of this clip).
+    const std::shared_ptr<const AnimationClip> held = s->clip;
+    const AnimationClip& clip = *held;
+    const unsigned entry = entries_;
     const float t = clip.LocalTime(time_);
-    for (size_t i = 0; i < clip.tracks.size() && i < bindings_.size(); ++i) {
+    for (size_t i = 0; i < clip.tracks.size() && i < bindings_.size() && entry == entries_; ++i) {
         const AnimationTrack& track = clip.tracks[i];
         Binding& b = bindings_[i];
         SceneObject* o = b.target.get();

@@ -164,8 +164,9 @@ private:
     std::vector<AnimatorValue> values_;
     int state_ = -1;
     double time_ = 0;
-    bool fresh_ = false;  // the state's events at time 0 have not fired yet
-    unsigned epoch_ = 0;  // bumped on each state entry and disable: stops a walk of events
+    bool fresh_ = false;    // the state's events at time 0 have not fired yet
+    unsigned epoch_ = 0;    // bumped on each state entry and disable: stops a walk of events
+    unsigned entries_ = 0;  // bumped on each state entry and controller change: stops a pose half put
     bool registered_ = false;
     std::vector<Binding> bindings_;
     // Clip events bound to the operations they call: resolved on an event's first fire, again

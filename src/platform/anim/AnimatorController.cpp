@@ -334,6 +334,12 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
                                           : "the state name '" + state.name + "' is " +
                                                 (state.name == ANY_STATE_NAME ? "reserved" : "already used"));
             }
+            // A base's group of that name would be hidden behind the state in every "except".
+            if (std::any_of(c->groups.begin(), c->groups.end(),
+                            [&](const auto& g) { return g.first == state.name; })) {
+                Scope atName(r, "name");
+                r.Fail("the state name '" + state.name + "' is already a group's");
+            }
             state.speed = r.Number(s, "speed", 1.f);
             if (state.speed < 0) {
                 Scope atSpeed(r, "speed");

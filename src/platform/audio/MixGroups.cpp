@@ -1,6 +1,7 @@
 #include "platform/audio/MixGroups.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioCore.h"
 
@@ -21,6 +22,8 @@ bool Bus::IsValid() const {
 
 void Bus::SetVolume(float volume) {
     auto c = core.lock();
+    // Not a number, or an endless one, would reach every voice of the bus: such a value is dropped.
+    if (!std::isfinite(volume)) return;
     if (auto* b = c ? Find(c, c->buses, index) : nullptr) b->volume = std::max(0.f, volume);
 }
 
@@ -55,6 +58,7 @@ bool Vca::IsValid() const {
 
 void Vca::SetVolume(float volume) {
     auto c = core.lock();
+    if (std::isnan(volume)) return;  // std::clamp would let it through to every voice
     if (auto* v = c ? Find(c, c->vcas, index) : nullptr) v->volume = std::clamp(volume, 0.f, 1.f);
 }
 

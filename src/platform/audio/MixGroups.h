@@ -18,7 +18,8 @@ class Bus {
 public:
     Bus() = default;
     bool IsValid() const;
-    /// The volume set by the game (starts at the bank's "volume"). Takes effect at the next Update().
+    /// The volume set by the game (starts at the bank's "volume"); below 0 counts as 0, and a value
+    /// that is not finite is ignored. Takes effect at the next Update().
     void SetVolume(float volume);
     float GetVolume() const;
     /// The volume the bus applies after the last Update(), with snapshots, VCAs and parents.
@@ -40,7 +41,7 @@ class Vca {
 public:
     Vca() = default;
     bool IsValid() const;
-    /// Clamped to [0, 1]; takes effect at the next Update().
+    /// Clamped to [0, 1] (not a number is ignored); takes effect at the next Update().
     void SetVolume(float volume);
     float GetVolume() const;
     std::string Path() const;

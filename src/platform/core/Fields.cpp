@@ -1,5 +1,6 @@
 #include "platform/core/Fields.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -52,13 +53,17 @@ void ReadNumbers(const json& j, float* out, size_t minCount, size_t maxCount, Lo
 void FieldCodec<Color>::Read(const json& j, Color& v, LoadContext& ctx) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-        auto hex = [&](size_t at) {
-            try {
-                return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.f;
-            } catch (...) {
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+            ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        // Both characters checked: stoi alone would take "-1" or the "1" of "1G".
+        auto digit = [&](char c) {
+            if (!std::isxdigit(static_cast<unsigned char>(c)))
                 ctx.Fail("expected hexadecimal digits in the colour");
-            }
+            const int d = std::tolower(static_cast<unsigned char>(c));
+            return std::isdigit(d) ? d - '0' : d - 'a' + 10;
+        };
+        auto hex = [&](size_t at) {
+            return static_cast<float>(digit(s[at]) * 16 + digit(s[at + 1])) / 255.f;
         };
         v = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.f};
         return;

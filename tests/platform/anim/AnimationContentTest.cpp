@@ -76,6 +76,12 @@ TEST(AnimationContentTest, ErrorsNameTheFileAndThePlace) {
         {Kind::Controller, R"({"states": [{"name": "A", "clip": "gone"}]})", "/states/0/clip",
          "no clip 'gone' (assets/anim/clips/gone.json is missing)"},
         {Kind::Controller, R"({"states": [{"name": "A"}], "entry": "B"})", "/entry", "no state 'B'"},
+        {Kind::Controller,
+         R"({"parameters": {"N": {"type": "int", "default": 4294967296}}, "states": [{"name": "A"}]})",
+         "/parameters/N/default", "does not fit an integer"},
+        {Kind::Controller,
+         R"({"parameters": {"N": "int"}, "states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "conditions": [{"param": "N", "less": -2147483649}]}]})",
+         "/transitions/0/conditions/0/less", "does not fit an integer"},
         {Kind::Controller, R"({"parameters": {"Speed": "double"}, "states": [{"name": "A"}]})",
          "/parameters/Speed", "unknown parameter type 'double'"},
         {Kind::Controller,
@@ -127,6 +133,8 @@ TEST(AnimationContentTest, ErrorsNameTheFileAndThePlace) {
          "already used"},
         {Kind::Controller, R"({"base": "base", "groups": {"G": ["B"]}})", "/groups/G",
          "already a state's or a group's"},
+        {Kind::Controller, R"({"base": "base", "states": [{"name": "G"}]})", "/states/0/name",
+         "already a group's"},
     };
     for (const auto& c : cases) {
         const char* file = c.kind == Kind::Clip ? CLIP_FILE : CONTROLLER_FILE;

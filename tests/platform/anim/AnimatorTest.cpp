@@ -394,5 +394,64 @@ TEST_F(AnimTest, AControllerOnABaseReplacesClipsByStateAndAddsItsOwn) {
     EXPECT_TRUE(h.animator->IsInState("Boom")) << "the base's group excepts it from Shut too";
 }
 
+// Switched on by a clip, it asks the animator for something else straight away.
+struct OnEnableHook : Component {
+    static constexpr const char* TYPE_NAME = "AnimTestOnEnableHook";
+    std::function<void()> onEnable;
+    void OnEnable() override {
+        if (onEnable) onEnable();
+    }
+};
+
+TEST_F(AnimTest, AnObjectAClipSwitchesOnMayPlayAnotherStateOrReplaceTheController) {
+    const auto clip = [](const char* text) { return AnimationClip::Parse(text, "test clip"); };
+    const auto show = clip(R"({"duration": 1, "tracks": [
+        {"path": "Fx", "property": "active", "keys": [[0, true]]},
+        {"path": "Body", "property": "position", "keys": [[0, [5, 0, 0]]]}]})");
+    const auto other = clip(R"({"duration": 1, "tracks": [
+        {"path": "Body", "property": "scale", "keys": [[0, [2, 2, 2]]]},
+        {"path": "Body/Sprite", "property": "position", "keys": [[0, [2, 0, 0]]]}]})");
+    const auto controller = [&](bool restPose) {
+        return AnimatorController::Parse(
+            std::string(R"({"restPose": )") + (restPose ? "true" : "false") + R"(,
+            "states": [{"name": "Idle"}, {"name": "Show", "clip": "show"}, {"name": "Other", "clip": "other"}]})",
+            "test controller", [&](const std::string& path) { return path == "show" ? show : other; });
+    };
+    struct Case {
+        const char* what;
+        bool restPose;
+        bool replace;  // replace the controller (its only owner) rather than play "Other"
+    };
+    for (const Case c :
+         {Case{"plays another state", false, false}, Case{"replaces the controller", false, true},
+          Case{"puts the rest pose back and replaces the controller", true, true}}) {
+        World world;
+        Hero h = MakeHero(world);
+        h.fx->SetActive(c.restPose);  // with a rest pose: on at rest, so entering Idle puts it back on
+        h.animator->SetController(controller(c.restPose));
+        auto* hook = h.fx->AddComponent<OnEnableHook>();
+        Animator* animator = h.animator;
+        if (c.restPose) h.fx->SetActive(false);
+        hook->onEnable = [&c, animator] {
+            if (c.replace)
+                animator->SetController(std::shared_ptr<const AnimatorController>());
+            else
+                animator->Play("Other");
+        };
+        h.animator->Play(c.restPose ? "Idle" : "Show");
+        EXPECT_TRUE(h.fx->activeSelf()) << c.what;
+        if (c.replace) {
+            EXPECT_EQ(h.animator->controller(), nullptr) << c.what;
+            EXPECT_EQ(h.body->transform()->localPosition(), (Vec3{0, 0, 0}))
+                << c.what << ": nothing more of the clip";
+            continue;
+        }
+        EXPECT_TRUE(h.animator->IsInState("Other")) << c.what;
+        EXPECT_EQ(h.body->transform()->localScale(), (Vec3{2, 2, 2})) << c.what;
+        EXPECT_EQ(h.swatch->gameObject()->transform()->localPosition(), (Vec3{2, 0, 0}))
+            << c.what << ": the old clip's tracks stop at the switch";
+    }
+}
+
 }  // namespace
 }  // namespace pepper::animtest

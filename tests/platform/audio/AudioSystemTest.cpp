@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTestSupport.h"
 #include "platform/log/Log.h"
@@ -265,6 +268,15 @@ TEST_F(AudioSystemTest, MutingTheSfxVcaSilencesEffectsButNotMusic) {
     audio->Update(FRAME);
     EXPECT_GT(Voice(hit).gain, 0.f);
     EXPECT_EQ(Voice(music).gain, 0.f);
+
+    // A volume that is not a number (a broken setting) leaves the mix as it was.
+    const float hitGain = Voice(hit).gain;
+    audio->GetVca("vca:/sfx").SetVolume(std::nanf(""));
+    audio->GetBus("bus:/SFX").SetVolume(std::nanf(""));
+    audio->GetBus("bus:/SFX").SetVolume(std::numeric_limits<float>::infinity());
+    audio->Update(FRAME);
+    EXPECT_FLOAT_EQ(Voice(hit).gain, hitGain);
+    EXPECT_EQ(audio->GetVca("vca:/sfx").GetVolume(), 1.f);
 }
 
 TEST_F(AudioSystemTest, SpatialEventsFadeWithDistanceFromTheListener) {

@@ -65,9 +65,11 @@ TEST_F(ContentTest, TemplateRoundTripCopiesFieldsAndRemapsInternalReferences) {
     EXPECT_EQ(gun->label, "left");
     ASSERT_EQ(gun->colors.size(), 2u);
     EXPECT_NEAR(gun->colors[0].a, 128 / 255.f, 1e-6);
-    EXPECT_EQ(gun->muzzle.get(), copy->Find("Barrel/Muzzle")) << "a reference inside the tree points into the copy";
+    EXPECT_EQ(gun->muzzle.get(), copy->Find("Barrel/Muzzle"))
+        << "a reference inside the tree points into the copy";
     EXPECT_EQ(gun->self.get(), gun);
-    EXPECT_EQ(gun->bullet.get(), Resources::Load<Gun>("Prefabs/Bullet")) << "a template reference stays a template";
+    EXPECT_EQ(gun->bullet.get(), Resources::Load<Gun>("Prefabs/Bullet"))
+        << "a template reference stays a template";
     EXPECT_FALSE(gun->muzzle->activeSelf());
     EXPECT_NEAR(copy->Find("Barrel")->transform()->position().y, 1, 1e-4) << "placed with the rotation given";
 
@@ -120,6 +122,8 @@ const ErrorCase kErrorCases[] = {
     {R"({"name": "x", "colour": 1})", "/colour", "unknown key 'colour'"},
     {R"({"children": [{"layer": "NoSuchLayer"}]})", "/children/0/layer", "unknown layer 'NoSuchLayer'"},
     {R"({"components": [{"type": "Gun", "colors": ["#GG0000"]}]})", "/components/0/colors/0", "hexadecimal"},
+    {R"({"components": [{"type": "Gun", "colors": ["#1G0000"]}]})", "/components/0/colors/0", "hexadecimal"},
+    {R"({"components": [{"type": "Gun", "colors": ["#-10000"]}]})", "/components/0/colors/0", "hexadecimal"},
     {R"({"children": [{"template": "Prefabs/Nope"}]})", "/children/0/template",
      "no template 'Prefabs/Nope' (assets/resources/Prefabs/Nope.json is missing)"},
     {R"({"components": [{"type": "Gun", "bullet": {"template": "Prefabs/Nope"}}]})", "/components/0/bullet",
@@ -214,7 +218,8 @@ TEST_F(ContentTest, MissingFilesAndSelfContainingTemplatesAreErrors) {
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
         }
     };
-    expectError([] { Resources::Load("Prefabs/Missing"); }, "assets/resources/Prefabs/Missing.json: file not found");
+    expectError([] { Resources::Load("Prefabs/Missing"); },
+                "assets/resources/Prefabs/Missing.json: file not found");
     expectError([] { Resources::Load("Prefabs/Loop"); }, "the template contains itself");
     expectError([&] { world.scenes().LoadNow("Nope"); }, "assets/scenes/Nope.json: file not found");
     auto op = world.scenes().Load("Nope");
