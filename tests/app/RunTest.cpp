@@ -57,8 +57,8 @@ TEST_F(RunTest, SandboxPlaysHeadlessAndReportsTheRun) {
 }
 
 TEST_F(RunTest, AudioOutWritesTheRunsMixAsAWavFileOfTheRunsLength) {
-    Result r = RunGame(Common() + " --scene Sandbox --frames 150 --audio-out " + Path("mix.wav") + " --report " +
-                       Path("report.json"));
+    Result r = RunGame(Common() + " --scene Sandbox --frames 150 --audio-out " + Path("mix.wav") +
+                       " --report " + Path("report.json"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     if (r.output.find("without sound") != std::string::npos) GTEST_SKIP() << "no OpenAL loopback device here";
     // 16-bit stereo at 48 kHz: 2.5 s of frames after the 44-byte header.

@@ -20,8 +20,8 @@
 #include "platform/store/Preferences.h"
 #include "play/Score.h"
 #include "progress/Save.h"
-#include "support/EnemyArena.h"
 #include "screens/Victory.h"
+#include "support/EnemyArena.h"
 
 namespace pepper {
 namespace {

@@ -35,10 +35,18 @@ std::filesystem::path& generatedPath() {
 }
 }  // namespace
 
-std::filesystem::path Assets::root() { return rootPath(); }
-std::filesystem::path Assets::generatedRoot() { return generatedPath(); }
-void Assets::SetRoot(const std::filesystem::path& p) { rootPath() = p; }
-void Assets::SetGeneratedRoot(const std::filesystem::path& p) { generatedPath() = p; }
+std::filesystem::path Assets::root() {
+    return rootPath();
+}
+std::filesystem::path Assets::generatedRoot() {
+    return generatedPath();
+}
+void Assets::SetRoot(const std::filesystem::path& p) {
+    rootPath() = p;
+}
+void Assets::SetGeneratedRoot(const std::filesystem::path& p) {
+    generatedPath() = p;
+}
 
 std::string Assets::DisplayName(const std::filesystem::path& relative) {
     return (std::filesystem::path("assets") / relative).generic_string();

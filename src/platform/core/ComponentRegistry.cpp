@@ -32,8 +32,8 @@ const MethodInfo* ComponentType::FindMethod(std::string_view method) const {
     return nullptr;
 }
 
-ComponentType& ComponentRegistry::Entry(std::type_index id, std::function<std::unique_ptr<Component>()> create,
-                                        unsigned hooks) {
+ComponentType& ComponentRegistry::Entry(std::type_index id,
+                                        std::function<std::unique_ptr<Component>()> create, unsigned hooks) {
     auto& r = registry();
     auto it = r.byType.find(id);
     if (it != r.byType.end()) return *it->second;

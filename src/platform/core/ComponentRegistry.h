@@ -55,7 +55,8 @@ public:
     /// The entry of T, created without name or fields on first use.
     template <class T>
     static const ComponentType& TypeOf() {
-        return Entry(typeid(T), [] { return std::unique_ptr<Component>(new T()); }, HooksOf<T>());
+        return Entry(
+            typeid(T), [] { return std::unique_ptr<Component>(new T()); }, HooksOf<T>());
     }
     /// Which frame hooks T overrides (a hook left as the base's empty one is never called).
     template <class T>

@@ -131,8 +131,8 @@ SceneObject* ContentBuilder::LoadTemplate(const std::string& resourcePath) {
 }
 
 namespace {
-const char* const OBJECT_KEYS[] = {"name", "active", "layer", "transform", "rectTransform",
-                                    "components", "children", "template", "fields"};
+const char* const OBJECT_KEYS[] = {"name",       "active",   "layer",    "transform", "rectTransform",
+                                   "components", "children", "template", "fields"};
 
 int ReadLayer(const json& j, LoadContext& ctx) {
     if (j.is_number_integer()) {
@@ -177,8 +177,8 @@ std::unique_ptr<SceneObject> ContentBuilder::BuildObject(const json& j, size_t s
     if (depth > MAX_DEPTH) Fail("objects nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
     if (!j.is_object()) Fail("expected an object");
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::find_if(std::begin(OBJECT_KEYS), std::end(OBJECT_KEYS), [&](const char* k) { return it.key() == k; }) ==
-            std::end(OBJECT_KEYS)) {
+        if (std::find_if(std::begin(OBJECT_KEYS), std::end(OBJECT_KEYS),
+                         [&](const char* k) { return it.key() == k; }) == std::end(OBJECT_KEYS)) {
             place = here("/" + it.key());
             Fail("unknown key '" + it.key() + "'");
         }
@@ -311,14 +311,15 @@ void ContentBuilder::ApplyPending() {
     }
 }
 
-void ContentBuilder::CopyFields(const ComponentType* type, const Component& from, Component& to, CopyContext& ctx) {
+void ContentBuilder::CopyFields(const ComponentType* type, const Component& from, Component& to,
+                                CopyContext& ctx) {
     if (!type) return;
     CopyFields(type->base, from, to, ctx);
     for (const auto& f : type->fields) f.copy(from, to, ctx);
 }
 
-std::unique_ptr<SceneObject> ContentBuilder::CloneNode(const SceneObject& src, CopyContext& ctx,
-                                                       std::vector<std::pair<const Component*, Component*>>& pairs) {
+std::unique_ptr<SceneObject> ContentBuilder::CloneNode(
+    const SceneObject& src, CopyContext& ctx, std::vector<std::pair<const Component*, Component*>>& pairs) {
     std::unique_ptr<SceneObject> o(new SceneObject(&world_, live_, *src.transform()->type()));
     o->name = src.name;
     o->layer = src.layer;

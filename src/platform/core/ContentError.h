@@ -9,7 +9,9 @@ class ContentError : public std::runtime_error {
 public:
     ContentError(std::string file, std::string place, std::string what)
         : std::runtime_error(file + (place.empty() ? "" : ": at " + place) + ": " + what),
-          file_(std::move(file)), place_(std::move(place)), what_(std::move(what)) {}
+          file_(std::move(file)),
+          place_(std::move(place)),
+          what_(std::move(what)) {}
     const std::string& file() const { return file_; }
     const std::string& place() const { return place_; }
     const std::string& problem() const { return what_; }

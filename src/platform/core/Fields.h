@@ -378,7 +378,9 @@ public:
 };
 
 template <class R>
-concept ReflectedRecord = requires(RecordFields<R>& f) { R::Reflect(f); };
+concept ReflectedRecord = requires(RecordFields<R>& f) {
+    R::Reflect(f);
+};
 
 template <ReflectedRecord R>
 struct FieldCodec<R> {
@@ -487,13 +489,13 @@ private:
 /// Registers T under T::TYPE_NAME with the fields of T::Reflect. Safe to call more than once.
 template <class T>
 void Register() {
-    auto& type = ComponentRegistry::Entry(typeid(T), [] { return std::unique_ptr<Component>(new T()); },
-                                          ComponentRegistry::HooksOf<T>());
+    auto& type = ComponentRegistry::Entry(
+        typeid(T), [] { return std::unique_ptr<Component>(new T()); }, ComponentRegistry::HooksOf<T>());
     if (!type.name.empty() && type.name == T::TYPE_NAME) return;
     ComponentRegistry::Name(type, T::TYPE_NAME);
     type.fields.clear();
     type.methods.clear();
-    if constexpr (requires(Fields<T>& f) { T::Reflect(f); }) {
+    if constexpr (requires(Fields<T> & f) { T::Reflect(f); }) {
         Fields<T> f(type);
         T::Reflect(f);
     }

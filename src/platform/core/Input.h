@@ -16,9 +16,9 @@ Key KeyFromName(const std::string& name);
 
 /// What happened to the input during one frame.
 struct InputFrame {
-    bool pointerDown = false;  // pressed during this frame
-    bool pointerUp = false;    // released during this frame
-    bool pointerHeld = false;  // down at the end of the frame
+    bool pointerDown = false;    // pressed during this frame
+    bool pointerUp = false;      // released during this frame
+    bool pointerHeld = false;    // down at the end of the frame
     bool secondaryDown = false;  // the secondary (right) mouse button went down this frame
     bool secondaryHeld = false;
     Vec2 pointerPosition;

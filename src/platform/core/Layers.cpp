@@ -50,7 +50,9 @@ void Layers::SetName(int layer, const std::string& name) {
     if (layer >= 0 && layer < COUNT) names()[layer] = name;
 }
 
-const std::vector<std::pair<int, int>>& Layers::ignoredPairs() { return ignored(); }
+const std::vector<std::pair<int, int>>& Layers::ignoredPairs() {
+    return ignored();
+}
 
 void Layers::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -38,10 +38,18 @@ Generator& gen() {
 }
 }  // namespace
 
-void Random::Seed(uint64_t seed) { gen().Seed(seed); }
-uint32_t Random::Next() { return gen().Next(); }
-float Random::value() { return static_cast<float>(Next() >> 8) / static_cast<float>((1u << 24) - 1); }
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+void Random::Seed(uint64_t seed) {
+    gen().Seed(seed);
+}
+uint32_t Random::Next() {
+    return gen().Next();
+}
+float Random::value() {
+    return static_cast<float>(Next() >> 8) / static_cast<float>((1u << 24) - 1);
+}
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 int Random::Range(int min, int max) {
     if (max <= min) return min;
     uint32_t span = static_cast<uint32_t>(max - min);

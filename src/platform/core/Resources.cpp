@@ -11,7 +11,9 @@ namespace pepper {
 
 Resources::~Resources() = default;
 
-SceneObject* Resources::Load(const std::string& path) { return World::Current()->resources().Get(path); }
+SceneObject* Resources::Load(const std::string& path) {
+    return World::Current()->resources().Get(path);
+}
 
 void Resources::UnloadUnusedAssets() {
     World* w = World::Current();

@@ -11,8 +11,12 @@ std::map<std::string, RunReport::Section>& sections() {
 }
 }  // namespace
 
-void RunReport::AddSection(const std::string& key, Section section) { sections()[key] = std::move(section); }
-void RunReport::RemoveSection(const std::string& key) { sections().erase(key); }
+void RunReport::AddSection(const std::string& key, Section section) {
+    sections()[key] = std::move(section);
+}
+void RunReport::RemoveSection(const std::string& key) {
+    sections().erase(key);
+}
 void RunReport::Fill(nlohmann::json& report) {
     for (auto& [key, section] : sections())
         if (section) report[key] = section();

@@ -8,7 +8,9 @@
 namespace pepper {
 
 namespace {
-std::filesystem::path SceneFile(const std::string& name) { return std::filesystem::path("scenes") / (name + ".json"); }
+std::filesystem::path SceneFile(const std::string& name) {
+    return std::filesystem::path("scenes") / (name + ".json");
+}
 }  // namespace
 
 std::shared_ptr<SceneLoad> SceneManager::Load(const std::string& name) {
@@ -30,7 +32,9 @@ void SceneManager::Poll() {
     }
 }
 
-void SceneManager::LoadNow(const std::string& name) { Swap(name, Assets::ReadText(SceneFile(name))); }
+void SceneManager::LoadNow(const std::string& name) {
+    Swap(name, Assets::ReadText(SceneFile(name)));
+}
 
 void SceneManager::Swap(const std::string& name, const std::string& text) {
     std::string shown = Assets::DisplayName(SceneFile(name));
@@ -53,6 +57,8 @@ void SceneManager::Swap(const std::string& name, const std::string& text) {
 std::shared_ptr<SceneLoad> SceneManager::LoadScene(const std::string& name) {
     return World::Current()->scenes().Load(name);
 }
-const std::string& SceneManager::ActiveSceneName() { return World::Current()->scenes().activeSceneName(); }
+const std::string& SceneManager::ActiveSceneName() {
+    return World::Current()->scenes().activeSceneName();
+}
 
 }  // namespace pepper

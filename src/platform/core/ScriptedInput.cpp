@@ -15,7 +15,8 @@ namespace pepper {
 using nlohmann::json;
 
 ScriptedInput::ScriptedInput(std::vector<Event> events) : events_(std::move(events)) {
-    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
 }
 
 ScriptedInput ScriptedInput::FromFile(const std::string& path) {
@@ -51,7 +52,8 @@ ScriptedInput ScriptedInput::FromText(const std::string& text, const std::string
             return Vec2{p[0].get<float>(), p[1].get<float>()};
         };
         int kinds = 0;
-        for (const char* k : {"tap", "tapWorld", "down", "up", "move", "touches", "key"}) kinds += e.contains(k) ? 1 : 0;
+        for (const char* k : {"tap", "tapWorld", "down", "up", "move", "touches", "key"})
+            kinds += e.contains(k) ? 1 : 0;
         if (kinds != 1) fail("each event needs exactly one of tap, tapWorld, down, up, move, touches, key");
         if (e.contains("tap")) {
             ev.kind = Event::Kind::Tap;
@@ -90,7 +92,9 @@ ScriptedInput ScriptedInput::FromText(const std::string& text, const std::string
     return ScriptedInput(std::move(events));
 }
 
-long long ScriptedInput::lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+long long ScriptedInput::lastFrame() const {
+    return events_.empty() ? 0 : events_.back().frame;
+}
 
 void ScriptedInput::Poll(long long frameIndex, const InputFrame& previous, InputFrame& frame) {
     frame.focused = true;
@@ -112,7 +116,8 @@ void ScriptedInput::Poll(long long frameIndex, const InputFrame& previous, Input
             ++it;
         }
     for (Key k : previous.keysHeld)
-        if (std::find(frame.keysUp.begin(), frame.keysUp.end(), k) == frame.keysUp.end()) frame.keysHeld.push_back(k);
+        if (std::find(frame.keysUp.begin(), frame.keysUp.end(), k) == frame.keysUp.end())
+            frame.keysHeld.push_back(k);
 
     for (const Event& e : events_) {
         if (e.frame != frameIndex) continue;
@@ -143,7 +148,9 @@ void ScriptedInput::Poll(long long frameIndex, const InputFrame& previous, Input
                 held_ = false;
                 position_ = e.point;
                 break;
-            case Event::Kind::Move: position_ = e.point; break;
+            case Event::Kind::Move:
+                position_ = e.point;
+                break;
             case Event::Kind::Touches:
                 touches_ = e.touches;
                 touchesUntil_ = frameIndex + e.duration;

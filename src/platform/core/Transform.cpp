@@ -127,7 +127,9 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (!self->isTemplate()) self->UpdateActiveInHierarchy(target ? target->activeInHierarchy() : true);
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject()->children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject()->children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     const auto& ch = gameObject()->children();
@@ -137,7 +139,8 @@ Transform* Transform::GetChild(int index) const {
 
 namespace {
 std::vector<std::unique_ptr<SceneObject>>* SiblingList(SceneObject* self) {
-    if (SceneObject* p = self->parent()) return const_cast<std::vector<std::unique_ptr<SceneObject>>*>(&p->children());
+    if (SceneObject* p = self->parent())
+        return const_cast<std::vector<std::unique_ptr<SceneObject>>*>(&p->children());
     if (self->world() && !self->isTemplate())
         return const_cast<std::vector<std::unique_ptr<SceneObject>>*>(&self->world()->roots());
     return nullptr;

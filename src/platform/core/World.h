@@ -74,7 +74,8 @@ public:
     /// placed at `position` / `rotation` in world space, under `parent` (null: scene root).
     /// Awake and OnEnable of the copy run before this returns if it is active.
     SceneObject* Instantiate(const SceneObject* original, Transform* parent = nullptr);
-    SceneObject* Instantiate(const SceneObject* original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    SceneObject* Instantiate(const SceneObject* original, Vec3 position, Quat rotation,
+                             Transform* parent = nullptr);
     /// Removes an object (with its subtree) or a component at the end of the frame.
     void Destroy(SceneObject* object);
     void Destroy(Component* component);
@@ -182,7 +183,8 @@ T* World::FindObjectOfType() const {
 
 // Shortcuts on the current world, as game code reads them.
 SceneObject* Instantiate(const SceneObject* original, Transform* parent = nullptr);
-SceneObject* Instantiate(const SceneObject* original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+SceneObject* Instantiate(const SceneObject* original, Vec3 position, Quat rotation,
+                         Transform* parent = nullptr);
 /// Copies the object of a component and returns the copy's component of the same type.
 template <class T>
 T* Instantiate(const T* original, Transform* parent = nullptr) {

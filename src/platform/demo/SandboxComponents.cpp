@@ -29,7 +29,9 @@ void Waiter::Reflect(Fields<Waiter>& f) {
         .Field("message", &Waiter::message);
 }
 
-void Waiter::Start() { StartRoutine(Wait()); }
+void Waiter::Start() {
+    StartRoutine(Wait());
+}
 
 Routine Waiter::Wait() {
     while (count < repeat) {

@@ -73,7 +73,7 @@ std::vector<LogEntry> Recent();
 /// Records every line written to the log while it is alive, from any thread. Captures nest: each
 /// live capture gets every line. Not copyable or movable.
 class LogCapture {
-  public:
+public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -87,7 +87,7 @@ class LogCapture {
     bool Contains(LogLevel level, std::string_view substring) const;
     void Clear();
 
-  private:
+private:
     friend void Log::Write(LogLevel, std::string_view);
     std::vector<LogEntry> entries;
 };

@@ -11,7 +11,7 @@ template <class T>
 class Fields;
 
 class BoxCollider2D : public Collider2D {
-  public:
+public:
     static constexpr const char* TYPE_NAME = "BoxCollider2D";
     static void Reflect(Fields<BoxCollider2D>& f);
 
@@ -25,7 +25,7 @@ class BoxCollider2D : public Collider2D {
 
     void BuildShapes(const ShapeFrame& frame, std::vector<ColliderShape>& out) const override;
 
-  private:
+private:
     Vec2 size_{1, 1};
 };
 

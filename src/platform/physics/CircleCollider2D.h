@@ -10,7 +10,7 @@ template <class T>
 class Fields;
 
 class CircleCollider2D : public Collider2D {
-  public:
+public:
     static constexpr const char* TYPE_NAME = "CircleCollider2D";
     static void Reflect(Fields<CircleCollider2D>& f);
 
@@ -19,7 +19,7 @@ class CircleCollider2D : public Collider2D {
 
     void BuildShapes(const ShapeFrame& frame, std::vector<ColliderShape>& out) const override;
 
-  private:
+private:
     float radius_ = 0.5f;
 };
 

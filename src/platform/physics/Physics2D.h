@@ -39,7 +39,7 @@ struct RaycastHit2D {
 };
 
 class Physics2D {
-  public:
+public:
     static constexpr int ALL_LAYERS = -1;
     static constexpr int IGNORE_RAYCAST_LAYER = 2;
     /// Every layer but "Ignore Raycast".

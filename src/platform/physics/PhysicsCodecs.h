@@ -14,8 +14,8 @@
 
 namespace pepper {
 
-PEPPER_NAMED_ENUM_CODEC(RigidbodyType2D, {"Dynamic", RigidbodyType2D::Dynamic}, {"Kinematic", RigidbodyType2D::Kinematic},
-                        {"Static", RigidbodyType2D::Static})
+PEPPER_NAMED_ENUM_CODEC(RigidbodyType2D, {"Dynamic", RigidbodyType2D::Dynamic},
+                        {"Kinematic", RigidbodyType2D::Kinematic}, {"Static", RigidbodyType2D::Static})
 PEPPER_NAMED_ENUM_CODEC(RigidbodyInterpolation2D, {"None", RigidbodyInterpolation2D::None},
                         {"Interpolate", RigidbodyInterpolation2D::Interpolate})
 

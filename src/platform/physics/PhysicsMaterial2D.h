@@ -10,7 +10,7 @@
 namespace pepper {
 
 class PhysicsMaterial2D {
-  public:
+public:
     /// Coulomb friction, usually 0..1. Two touching colliders use the geometric mean of theirs.
     float friction = 0.4f;
     /// Restitution 0 (no bounce) .. 1 (elastic). Two touching colliders use the larger of theirs.

@@ -38,7 +38,7 @@ struct PhysicsSettings {
 };
 
 class PhysicsWorld final : public EngineModule {
-  public:
+public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
@@ -86,7 +86,7 @@ class PhysicsWorld final : public EngineModule {
     void ForgetBody(Rigidbody2D& rb);
     void ForgetCollider(Collider2D& c);
 
-  private:
+private:
     struct Impl;
     friend struct Impl;
     std::unique_ptr<Impl> impl_;

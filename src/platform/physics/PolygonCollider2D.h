@@ -13,7 +13,7 @@ template <class T>
 class Fields;
 
 class PolygonCollider2D : public Collider2D {
-  public:
+public:
     static constexpr const char* TYPE_NAME = "PolygonCollider2D";
     static void Reflect(Fields<PolygonCollider2D>& f);
 
@@ -23,7 +23,7 @@ class PolygonCollider2D : public Collider2D {
 
     void BuildShapes(const ShapeFrame& frame, std::vector<ColliderShape>& out) const override;
 
-  private:
+private:
     std::vector<Vec2> points_;
 };
 

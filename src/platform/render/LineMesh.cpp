@@ -8,8 +8,9 @@
 
 namespace pepper {
 
-bool MakeLineStyle(LineStyle& style, float startWidth, float endWidth, float widthMultiplier, float pixelsPerUnit,
-                   Color startColor, Color endColor, int capVertices, bool additive, const Sprite* texture) {
+bool MakeLineStyle(LineStyle& style, float startWidth, float endWidth, float widthMultiplier,
+                   float pixelsPerUnit, Color startColor, Color endColor, int capVertices, bool additive,
+                   const Sprite* texture) {
     style.startWidth = startWidth * widthMultiplier * pixelsPerUnit;
     style.endWidth = endWidth * widthMultiplier * pixelsPerUnit;
     style.startColor = startColor;
@@ -19,7 +20,8 @@ bool MakeLineStyle(LineStyle& style, float startWidth, float endWidth, float wid
     if (!texture) return true;
     style.texture = texture->texture();
     if (!style.texture) return false;
-    const float tw = static_cast<float>(style.texture->width()), th = static_cast<float>(style.texture->height());
+    const float tw = static_cast<float>(style.texture->width()),
+                th = static_cast<float>(style.texture->height());
     style.u0 = texture->rect.x / tw;
     style.u1 = (texture->rect.x + texture->rect.width) / tw;
     style.v0 = texture->rect.y / th;

@@ -26,16 +26,17 @@ class Sprite;
 
 /// The strip style of a line or trail renderer (widths in units, scaled to pixels); false when
 /// its texture cannot be read, in which case nothing is drawn, as for a sprite.
-bool MakeLineStyle(LineStyle& style, float startWidth, float endWidth, float widthMultiplier, float pixelsPerUnit,
-                   Color startColor, Color endColor, int capVertices, bool additive, const Sprite* texture);
+bool MakeLineStyle(LineStyle& style, float startWidth, float endWidth, float widthMultiplier,
+                   float pixelsPerUnit, Color startColor, Color endColor, int capVertices, bool additive,
+                   const Sprite* texture);
 
 class LineMesh {
-  public:
+public:
     /// Appends the strip through `points` (screen pixels) to `batch`. Fewer than two distinct
     /// points draw nothing.
     void Build(RenderBatch& batch, const Vec2* points, int count, const LineStyle& style);
 
-  private:
+private:
     std::vector<Vec2> points_;
     std::vector<float> along_;  // 0..1 along the length
 };

@@ -18,7 +18,7 @@ class Fields;
 class Sprite;
 
 class LineRenderer : public Renderer {
-  public:
+public:
     static constexpr const char* TYPE_NAME = "LineRenderer";
     static void Reflect(Fields<LineRenderer>& f);
 
@@ -47,7 +47,7 @@ class LineRenderer : public Renderer {
 
     void Draw(RenderBatch& batch, const RenderView& view) override;
 
-  private:
+private:
     std::string texturePath_;
     std::shared_ptr<const Sprite> texture_;
     LineMesh mesh_;

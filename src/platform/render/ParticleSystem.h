@@ -67,7 +67,7 @@ enum class ParticleStopAction { None, Disable, Destroy };
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 
 class ParticleSystem : public Renderer {
-  public:
+public:
     static constexpr const char* TYPE_NAME = "ParticleSystem";
     static void Reflect(Fields<ParticleSystem>& f);
 
@@ -132,7 +132,7 @@ class ParticleSystem : public Renderer {
     void Advance(float dt, float unscaledDt) override;
     void Draw(RenderBatch& batch, const RenderView& view) override;
 
-  private:
+private:
     struct Particle {
         Vec2 position, velocity;  // world or local units, by simulationSpace
         float age, lifetime, size, rotation;

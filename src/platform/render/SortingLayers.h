@@ -10,7 +10,7 @@
 namespace pepper {
 
 class SortingLayers {
-  public:
+public:
     /// Position of `name` in the back-to-front list. An unknown name draws as "Default" (a
     /// warning once per name). The project file is read on first use if not loaded before.
     static int IndexOf(const std::string& name);

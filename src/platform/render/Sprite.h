@@ -28,7 +28,7 @@ inline void FitSliceBorders(float& lo, float& hi, float size) {
 }
 
 class Sprite {
-  public:
+public:
     /// Content path ("player/body": below assets/sprites, without extension); empty when made in code.
     std::string path;
     /// Pixels within the texture, from its top-left corner.
@@ -48,7 +48,7 @@ class Sprite {
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit = 128.f,
                                                Vec2 pivot = {0.5f, 0.5f});
 
-  private:
+private:
     friend class SpriteLibrary;
     std::string file_;  // the image, for sprites from content
     mutable std::shared_ptr<Texture> texture_;

@@ -20,7 +20,7 @@ class Texture;
 class RenderDevice;
 
 class SpriteLibrary {
-  public:
+public:
     /// The sprite at `path` (a trailing ".png" / ".svg" is ignored), loaded once and shared. Null
     /// when there is no such image; the first request for a missing path logs a warning.
     static std::shared_ptr<const Sprite> Load(const std::string& path);

@@ -10,7 +10,7 @@
 namespace pepper {
 
 class MemoryPreferenceStore : public PreferenceStore {
-  public:
+public:
     /// One stored value; the alternative is the type it was set with.
     using Value = std::variant<int, float, std::string>;
 
@@ -31,7 +31,7 @@ class MemoryPreferenceStore : public PreferenceStore {
     void Put(const std::string& key, Value value);
     const std::map<std::string, Value, std::less<>>& Values() const { return values; }
 
-  private:
+private:
     std::map<std::string, Value, std::less<>> values;
 };
 

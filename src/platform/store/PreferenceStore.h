@@ -10,7 +10,7 @@ namespace pepper {
 /// missing key. Changes are seen by the Get operations at once; they outlive the process only once
 /// Save() has returned (for the stores that persist at all). Use from one thread (the main one).
 class PreferenceStore {
-  public:
+public:
     virtual ~PreferenceStore() = default;
 
     virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;

@@ -28,7 +28,7 @@ namespace pepper {
 /// so the space a failed save took in the log is given back; a store left so by an earlier run is
 /// cut back when opened.
 class SqlitePreferenceStore : public PreferenceStore {
-  public:
+public:
     /// Opens or creates the database at `file`; its folder must exist.
     explicit SqlitePreferenceStore(std::filesystem::path file);
     ~SqlitePreferenceStore() override;
@@ -50,7 +50,7 @@ class SqlitePreferenceStore : public PreferenceStore {
     bool IsPersistent() const { return db != nullptr && !readOnly; }
     const std::filesystem::path& File() const { return file; }
 
-  private:
+private:
     enum class OpenResult { Ok, Unreadable, Failed };
     OpenResult TryOpen(std::string& why);
     bool MoveAside(std::filesystem::path& aside, std::string& why);

@@ -7,7 +7,7 @@
 namespace pepper {
 
 PEPPER_NAMED_ENUM_CODEC(SelectableTransition, {"None", SelectableTransition::None},
-                     {"ColorTint", SelectableTransition::ColorTint})
+                        {"ColorTint", SelectableTransition::ColorTint})
 
 void Button::Reflect(Fields<Button>& f) {
     ReflectSelectable(f);

@@ -9,12 +9,13 @@
 
 namespace pepper {
 
-PEPPER_NAMED_ENUM_CODEC(GridCorner, {"UpperLeft", GridCorner::UpperLeft}, {"UpperRight", GridCorner::UpperRight},
-                     {"LowerLeft", GridCorner::LowerLeft}, {"LowerRight", GridCorner::LowerRight})
+PEPPER_NAMED_ENUM_CODEC(GridCorner, {"UpperLeft", GridCorner::UpperLeft},
+                        {"UpperRight", GridCorner::UpperRight}, {"LowerLeft", GridCorner::LowerLeft},
+                        {"LowerRight", GridCorner::LowerRight})
 PEPPER_NAMED_ENUM_CODEC(GridAxis, {"Horizontal", GridAxis::Horizontal}, {"Vertical", GridAxis::Vertical})
 PEPPER_NAMED_ENUM_CODEC(GridConstraint, {"Flexible", GridConstraint::Flexible},
-                     {"FixedColumnCount", GridConstraint::FixedColumnCount},
-                     {"FixedRowCount", GridConstraint::FixedRowCount})
+                        {"FixedColumnCount", GridConstraint::FixedColumnCount},
+                        {"FixedRowCount", GridConstraint::FixedRowCount})
 void RectOffset::Reflect(RecordFields<RectOffset>& f) {
     f.Field("left", &RectOffset::left, Range::Position())
         .Field("right", &RectOffset::right, Range::Position())

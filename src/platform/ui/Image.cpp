@@ -14,9 +14,9 @@
 namespace pepper {
 
 PEPPER_NAMED_ENUM_CODEC(ImageType, {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced},
-                     {"Filled", ImageType::Filled})
-PEPPER_NAMED_ENUM_CODEC(FillMethod, {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
-                     {"Radial360", FillMethod::Radial360})
+                        {"Filled", ImageType::Filled})
+PEPPER_NAMED_ENUM_CODEC(FillMethod, {"Horizontal", FillMethod::Horizontal},
+                        {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360})
 
 void Image::Reflect(Fields<Image>& f) {
     ReflectGraphic(f);

@@ -10,7 +10,7 @@
 namespace pepper {
 
 PEPPER_NAMED_ENUM_CODEC(ScrollMovement, {"Unrestricted", ScrollMovement::Unrestricted},
-                     {"Elastic", ScrollMovement::Elastic}, {"Clamped", ScrollMovement::Clamped})
+                        {"Elastic", ScrollMovement::Elastic}, {"Clamped", ScrollMovement::Clamped})
 
 void ScrollRect::Reflect(Fields<ScrollRect>& f) {
     f.Field("content", &ScrollRect::content)

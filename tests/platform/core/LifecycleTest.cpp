@@ -68,8 +68,8 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdateAndFrameOrderHolds) {
     events.clear();
     world.Frame(1.0 / 60.0);
     world.Frame(1.0 / 60.0);
-    EXPECT_EQ(events, (Events{"o.Start", "o.FixedUpdate", "o.Update", "o.LateUpdate", "o.FixedUpdate", "o.Update",
-                              "o.LateUpdate"}));
+    EXPECT_EQ(events, (Events{"o.Start", "o.FixedUpdate", "o.Update", "o.LateUpdate", "o.FixedUpdate",
+                              "o.Update", "o.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentGetsNoHooksAndStartsWhenEnabled) {
@@ -105,8 +105,9 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesReadNull) {
     ASSERT_FALSE(parentRef) << "gone after the frame";
     EXPECT_FALSE(childProbe);
     // Still updated in the frame it was destroyed; hooks at the end, disable before destroy.
-    Events expected{"parent.Start", "a.Start", "parent.Update", "a.Update", "parent.LateUpdate", "a.LateUpdate",
-                    "parent.OnDisable", "a.OnDisable", "parent.OnDestroy", "a.OnDestroy"};  // b never woke: no OnDestroy
+    Events expected{"parent.Start",      "a.Start",      "parent.Update",    "a.Update",
+                    "parent.LateUpdate", "a.LateUpdate", "parent.OnDisable", "a.OnDisable",
+                    "parent.OnDestroy",  "a.OnDestroy"};  // b never woke: no OnDestroy
     EXPECT_EQ(events, expected);
     EXPECT_EQ(world.objectCount(), 1u);
 }

@@ -94,7 +94,8 @@ TEST(RoutineTest, OwnerDeactivatedOrDestroyedMidWaitEndsTheRoutine) {
         else
             o->SetActive(false);
         world.Frame(DT);
-        EXPECT_EQ(log, (std::vector<std::string>{"locals destroyed"})) << (destroy ? "destroy" : "deactivate");
+        EXPECT_EQ(log, (std::vector<std::string>{"locals destroyed"}))
+            << (destroy ? "destroy" : "deactivate");
         EXPECT_FALSE(h.IsRunning());
         if (!destroy) {
             o->SetActive(true);
@@ -122,7 +123,8 @@ TEST(RoutineTest, WaitsForAnotherRoutineStartedOrAwaitedDirectly) {
     };
     host->StartRoutine(outer());
     for (int i = 0; i < 6; ++i) world.Frame(DT);
-    EXPECT_EQ(log, (std::vector<std::string>{"started done", "after started", "awaited done", "after awaited"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"started done", "after started", "awaited done", "after awaited"}));
 }
 
 TEST(RoutineTest, StoppingFromInsideIsSafe) {
@@ -190,7 +192,8 @@ TEST(RoutineTest, ASubroutineThatStopsItsOwnerEndsTheAwaitingRoutineToo) {
         };
         host->StartRoutine(parent());
         world.Frame(DT);
-        EXPECT_FALSE(after) << (deactivate ? "deactivated" : "stopped") << " owner: the parent must not run on";
+        EXPECT_FALSE(after) << (deactivate ? "deactivated" : "stopped")
+                            << " owner: the parent must not run on";
     }
 }
 

@@ -22,8 +22,8 @@ struct StepCase {
     int expectedStepsPerRealSecond;
 };
 // The game keeps the fixed step proportional to the time scale, so slow motion keeps 50 Hz real.
-constexpr StepCase kStepCases[] = {{1.f, 0.02f, 50}, {0.05f, 0.001f, 50}, {0.5f, 0.01f, 50}, {0.f, 0.f, 0},
-                                   {0.f, 0.02f, 0}};
+constexpr StepCase kStepCases[] = {
+    {1.f, 0.02f, 50}, {0.05f, 0.001f, 50}, {0.5f, 0.01f, 50}, {0.f, 0.f, 0}, {0.f, 0.02f, 0}};
 
 TEST(TimeTest, FixedStepsPerRealSecondFollowScaleAndStep) {
     for (const auto& c : kStepCases) {

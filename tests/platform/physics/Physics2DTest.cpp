@@ -8,7 +8,7 @@ namespace pepper::test {
 namespace {
 
 class Physics2DTest : public PhysicsTestWorld {
-  protected:
+protected:
     void SetUp() override {
         PhysicsTestWorld::SetUp();
         Physics2D::SetGravity({0, 0});

@@ -18,7 +18,7 @@ namespace {
 const std::filesystem::path FIXTURES = std::filesystem::path(__FILE__).parent_path() / "fixtures";
 
 class PhysicsContentTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RegisterPhysicsComponents();
         savedRoot_ = Assets::root();

@@ -53,7 +53,7 @@ struct ContactLog : Component {
 enum class Body { None, Dynamic, Kinematic, Static };
 
 class PhysicsTestWorld : public ::testing::Test {
-  protected:
+protected:
     World world;
 
     void SetUp() override {

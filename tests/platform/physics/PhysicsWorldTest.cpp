@@ -215,9 +215,12 @@ struct RemovalCase {
     size_t ballExits, floorExits;
 };
 constexpr RemovalCase kRemovalCases[] = {
-    {Removal::DisableOwnCollider, 1, 1}, {Removal::DeactivateOwnObject, 0, 1},  // an inactive object's
-                                                                                // components hear nothing
-    {Removal::DestroyOwnObject, 1, 1},   {Removal::DisableFloorCollider, 1, 1}, {Removal::DestroyFloor, 1, 1},
+    {Removal::DisableOwnCollider, 1, 1},
+    {Removal::DeactivateOwnObject, 0, 1},  // an inactive object's
+                                           // components hear nothing
+    {Removal::DestroyOwnObject, 1, 1},
+    {Removal::DisableFloorCollider, 1, 1},
+    {Removal::DestroyFloor, 1, 1},
 };
 
 TEST_F(PhysicsWorldTest, RemovingAColliderWhileTouchingSendsItsExits) {

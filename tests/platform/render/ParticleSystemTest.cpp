@@ -16,7 +16,7 @@ namespace {
 constexpr double DT = 0.125;
 
 class ParticleSystemTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Random::Seed(7); }
     ParticleSystem* Make(World& world, const char* name = "Burst", Transform* parent = nullptr) {
         auto* ps = world.CreateObject(name, parent)->AddComponent<ParticleSystem>();

@@ -11,7 +11,7 @@ namespace {
 
 // These read the project's own sprites, rasterised from assets/sprites by the build.
 class SpriteLibraryTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { SpriteLibrary::Clear(); }
     void TearDown() override { SpriteLibrary::Clear(); }
 };
