@@ -1,6 +1,7 @@
 #include "enemies/Mob.h"
 
 #include <cmath>
+#include <utility>
 
 #include "enemies/Fire.h"
 #include "enemies/FirePreviews.h"
@@ -154,9 +155,11 @@ void Mob::SetAnimatorTrigger(const AnimatorParameterId& id) {
 
 void Mob::Awake() {
     Element::Awake();
-    layerDefault_ = Layers::NameToLayer("Default");
-    layerMap_ = Layers::NameToLayer("Map");
-    layerProjectile_ = Layers::NameToLayer("Projectile");
+    // A project without one of these layers keeps the usual index rather than -1, which would
+    // make a mask of 1 << -1 and put the mob on no layer at all.
+    for (auto [name, layer] : {std::pair{"Default", &layerDefault_}, std::pair{"Map", &layerMap_},
+                               std::pair{"Projectile", &layerProjectile_}})
+        if (const int l = Layers::NameToLayer(name); l >= 0) *layer = l;
     firePreview = preview();
     if (firePreview) firePreview->Init(gameObject()->GetComponentInChildren<LineRenderer>(true));
     spriteRenderer = gameObject()->GetComponentInChildren<SpriteRenderer>(true);
