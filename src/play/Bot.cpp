@@ -9,14 +9,19 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "play/GameState.h"
 #include "player/Player.h"
 #include "player/PowerFeedback.h"
 #include "player/Shoot.h"
+#include "screens/Victory.h"
 
 namespace pepper {
 
 namespace {
+// Frames the bot looks at a result panel before it presses Retry.
+constexpr int RESULT_LOOK_FRAMES = 240;
 // Frames between two taps, as a quick thumb manages.
 constexpr int MIN_TAP_GAP = 6;
 // A hooked mob this close has been pulled in: let go so the blow sends it flying.
@@ -63,6 +68,24 @@ const Mob* Bot::Target() const {
 
 bool Bot::ClearLine(Vec2 from, Vec2 to) const {
     return !Physics2D::Linecast(from, to, mapMask_);
+}
+
+bool Bot::PressRetry(Vec2& screenPoint) {
+    // The result panel after a run: once its figures have had time to count up, press Retry as a
+    // player would, so a bot run goes on.
+    const Victory* victory = Victory::instance;
+    if (!victory || !victory->isShown()) {
+        panelFrames_ = 0;
+        return false;
+    }
+    if (++panelFrames_ < RESULT_LOOK_FRAMES || sinceTap_ < MIN_TAP_GAP) return false;
+    const Button* retry = victory->retryButton.get();
+    if (!retry || !retry->gameObject()->activeInHierarchy() || !retry->interactable()) return false;
+    const auto* rect = retry->gameObject()->GetComponent<RectTransform>();
+    if (!rect) return false;
+    const Rect r = rect->screenRect();
+    screenPoint = {r.x + r.width / 2, r.y + r.height / 2};
+    return true;
 }
 
 bool Bot::Decide(Vec2& worldPoint) {
@@ -168,6 +191,16 @@ void Bot::Poll(long long, const InputFrame&, InputFrame& frame) {
         frame.pointerUp = true;
         frame.pointerPosition = releaseAt_;
         releasePending_ = false;
+        return;
+    }
+    Vec2 button;
+    if (PressRetry(button)) {
+        frame.pointerDown = frame.pointerHeld = true;
+        frame.pointerPosition = button;
+        releasePending_ = true;
+        releaseAt_ = button;
+        sinceTap_ = 0;
+        ++taps_;
         return;
     }
     Vec2 world;

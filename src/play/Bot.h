@@ -28,6 +28,8 @@ public:
 private:
     // One decision per frame: where to tap, if at all.
     bool Decide(Vec2& worldPoint);
+    /// A result panel is up: where to tap its Retry button, if it is time.
+    bool PressRetry(Vec2& screenPoint);
     const Mob* Target() const;
     /// No map piece between the two points.
     bool ClearLine(Vec2 from, Vec2 to) const;
@@ -43,6 +45,7 @@ private:
     /// How long to hang on before letting go, frames; drawn at each shot.
     int holdFrames_ = 30;
     int mapMask_ = 0;
+    int panelFrames_ = 0;
     std::optional<Vec2> lastPosition_;
     // Progress toward the current target: the nearest it has come, and frames since.
     const Mob* lastTarget_ = nullptr;
