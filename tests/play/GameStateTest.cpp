@@ -180,11 +180,7 @@ protected:
         Save::ResetForTests();
     }
     bool StepUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            env.Step();
-        }
-        return done();
+        return env.StepUntil(done, maxFrames);
     }
     /// Frames until the run has started again (its pass through Start).
     int FramesUntilRestart(int maxFrames) {

@@ -37,11 +37,7 @@ protected:
         env.Step(2);
     }
     bool StepUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            env.Step();
-        }
-        return done();
+        return env.StepUntil(done, maxFrames);
     }
 
     test::GameTestWorld env;

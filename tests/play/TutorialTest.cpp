@@ -75,11 +75,7 @@ protected:
         Save::ResetForTests();
     }
     bool StepUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            env.Step();
-        }
-        return done();
+        return env.StepUntil(done, maxFrames);
     }
     bool Shown(const Ref<SceneObject>& o) const { return o && o->activeInHierarchy(); }
     Vec2 TargetOnScreen() const {

@@ -76,11 +76,7 @@ protected:
         Save::ResetForTests();
     }
     bool StepUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            env.Step();
-        }
-        return done();
+        return env.StepUntil(done, maxFrames);
     }
     void Play(std::vector<Event> events) {
         script_ = std::make_unique<ScriptedInput>(std::move(events));

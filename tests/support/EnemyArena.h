@@ -137,11 +137,7 @@ public:
     /// Steps until `done` or `maxFrames`; true if done.
     template <class P>
     bool StepUntil(P&& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            env.Step();
-        }
-        return done();
+        return env.StepUntil(std::forward<P>(done), maxFrames);
     }
     int DeathOf(const std::string& name) const {
         for (const auto& [n, cause] : deaths)

@@ -38,6 +38,16 @@ public:
         for (int i = 0; i < frames; ++i) world.Frame(STEP);
     }
 
+    /// Steps until `done` holds, at most `maxFrames` frames; whether it held.
+    template <class Done>
+    bool StepUntil(Done&& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+
     /// A static box on the layer "Map".
     SceneObject* Block(Vec2 center, Vec2 size, const std::string& name = "Block") {
         SceneObject* o = world.CreateObject(name);
