@@ -6,29 +6,14 @@
 #include <limits>
 
 #include "platform/core/ContentBuilder.h"
+#include "platform/core/ContentError.h"
 
 namespace pepper {
 
 using nlohmann::json;
 
-namespace {
-// JSON pointer escaping: "~" is "~0" and "/" is "~1" inside a step.
-std::string Escape(std::string_view step) {
-    std::string out;
-    for (char c : step) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-}  // namespace
-
 AnimContentReader::Scope::Scope(AnimContentReader& r, std::string_view step) : r_(r), saved_(r.place) {
-    r_.place += "/" + Escape(step);
+    r_.place += "/" + JsonPointerStep(step);
 }
 
 json AnimContentReader::Parse(const std::string& text) {

@@ -35,19 +35,6 @@ int EventDescription::ParameterIndex(std::string_view name) const {
 
 namespace {
 
-std::string Escape(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
 class Reader {
 public:
     Reader(std::string bank, const FileResolver& resolve) : bank(std::move(bank)), resolve(resolve) {}
@@ -57,7 +44,7 @@ public:
         out.bank = bank;
         const json& root = Object(doc, "");
         for (auto it = root.begin(); it != root.end(); ++it) {
-            std::string place = "/" + Escape(it.key());
+            std::string place = "/" + JsonPointerStep(it.key());
             if (it.key() == "buses")
                 ReadBuses(Object(*it, place), place, out);
             else if (it.key() == "vcas")
@@ -86,11 +73,11 @@ private:
                    std::initializer_list<std::string_view> allowed) const {
         for (auto it = v.begin(); it != v.end(); ++it)
             if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-                Fail(place + "/" + Escape(it.key()), "unknown key '" + it.key() + "'");
+                Fail(place + "/" + JsonPointerStep(it.key()), "unknown key '" + it.key() + "'");
     }
 
     static std::string At(const std::string& place, std::string_view key) {
-        return place + "/" + Escape(key);
+        return place + "/" + JsonPointerStep(key);
     }
 
     float Number(const json& v, const std::string& place, float lo, float hi) const {
@@ -315,7 +302,7 @@ private:
 
 std::string PointerTo(std::initializer_list<std::string_view> keys) {
     std::string out;
-    for (auto k : keys) out += "/" + Escape(k);
+    for (auto k : keys) out += "/" + JsonPointerStep(k);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace pepper {
 
@@ -19,5 +20,20 @@ public:
 private:
     std::string file_, place_, what_;
 };
+
+/// One step of a place written as a JSON pointer ("/events/event:~1UI~1Uis_Combo"): "~" becomes
+/// "~0" and "/" becomes "~1".
+inline std::string JsonPointerStep(std::string_view step) {
+    std::string out;
+    for (char c : step) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
 
 }  // namespace pepper
