@@ -25,22 +25,12 @@ protected:
         env.world.scenes().LoadNow("level2");
         ASSERT_TRUE(StepUntil([] { return Player::instance && Player::instance->interactivity; }, 300));
     }
-    void TearDown() override { env.world.SetInputSource(nullptr); }
-    void TapWorld(Vec2 at) {
-        ScriptedInput::Event tap{};
-        tap.kind = ScriptedInput::Event::Kind::TapWorld;
-        tap.frame = Time::frameCount() + 1;
-        tap.point = at;
-        script_ = std::make_unique<ScriptedInput>(std::vector<ScriptedInput::Event>{tap});
-        env.world.SetInputSource(script_.get());
-        env.Step(2);
-    }
+    void TapWorld(Vec2 at) { env.TapWorld(at); }
     bool StepUntil(const std::function<bool()>& done, int maxFrames) {
         return env.StepUntil(done, maxFrames);
     }
 
     test::GameTestWorld env;
-    std::unique_ptr<ScriptedInput> script_;
 };
 
 TEST_F(HookTest, HookingALaunchedMobGivesItAFreshFiveSecondsAndTheTongueHoldsIt) {

@@ -175,10 +175,7 @@ protected:
         ASSERT_TRUE(StepUntil([] { return Player::instance && Player::instance->interactivity; }, 400));
         gs = GameState::instance();
     }
-    void TearDown() override {
-        env.world.SetInputSource(nullptr);
-        Save::ResetForTests();
-    }
+    void TearDown() override { Save::ResetForTests(); }
     bool StepUntil(const std::function<bool()>& done, int maxFrames) {
         return env.StepUntil(done, maxFrames);
     }
@@ -197,13 +194,11 @@ protected:
         tap.kind = ScriptedInput::Event::Kind::Tap;
         tap.frame = frame;
         tap.point = {10, 10};
-        script_ = std::make_unique<ScriptedInput>(std::vector<ScriptedInput::Event>{tap});
-        env.world.SetInputSource(script_.get());
+        env.Play({tap});
     }
 
     test::GameTestWorld env;
     GameState* gs = nullptr;
-    std::unique_ptr<ScriptedInput> script_;
 };
 
 TEST_F(LevelFlowTest, TheFirstWaveComesThroughTheSpawnPoints) {

@@ -24,24 +24,14 @@ protected:
         GameState::retry = false;
         env.world.scenes().LoadNow("level2");
     }
-    void TearDown() override { env.world.SetInputSource(nullptr); }
 
     /// Taps the world point `at` in the next frame.
-    void TapWorld(Vec2 at) {
-        ScriptedInput::Event tap{};
-        tap.kind = ScriptedInput::Event::Kind::TapWorld;
-        tap.frame = Time::frameCount() + 1;
-        tap.point = at;
-        script_ = std::make_unique<ScriptedInput>(std::vector<ScriptedInput::Event>{tap});
-        env.world.SetInputSource(script_.get());
-        env.Step(2);
-    }
+    void TapWorld(Vec2 at) { env.TapWorld(at); }
     bool StepUntil(const std::function<bool()>& done, int maxFrames) {
         return env.StepUntil(done, maxFrames);
     }
 
     test::GameTestWorld env;
-    std::unique_ptr<ScriptedInput> script_;
 };
 
 TEST_F(LevelRunTest, TapHooksAWallPullsTowardItReleasesAndRestartStartsAgain) {

@@ -71,17 +71,11 @@ protected:
         ASSERT_TRUE(gauge->gameObject()->activeInHierarchy()) << "shown at the level start";
         gauge->Init();  // empty again after the wait above
     }
-    void TearDown() override {
-        env.world.SetInputSource(nullptr);
-        Save::ResetForTests();
-    }
+    void TearDown() override { Save::ResetForTests(); }
     bool StepUntil(const std::function<bool()>& done, int maxFrames) {
         return env.StepUntil(done, maxFrames);
     }
-    void Play(std::vector<Event> events) {
-        script_ = std::make_unique<ScriptedInput>(std::move(events));
-        env.world.SetInputSource(script_.get());
-    }
+    void Play(std::vector<Event> events) { env.Play(std::move(events)); }
     /// A second finger held from the next frame for `frames` frames.
     void HoldSecondFinger(int frames) {
         Event e{};
@@ -104,7 +98,6 @@ protected:
     test::AudioTestWorld env;
     Player* player = nullptr;
     PowerFeedback* gauge = nullptr;
-    std::unique_ptr<ScriptedInput> script_;
 };
 
 TEST_F(PowerGaugeTest, FillsOverTheCooldownAndAnnouncesOnceWhenFull) {

@@ -2,10 +2,14 @@
 // A small world for the game's scene tests: the project's layers and physics settings, a fixed
 // 0.02 s step and builders for the arena pieces the tests need.
 
+#include <memory>
+#include <vector>
+
 #include "core/GameComponents.h"
 #include "core/PepperSnapMain.h"
 #include "platform/Platform.h"
 #include "platform/core/Layers.h"
+#include "platform/core/ScriptedInput.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -31,7 +35,26 @@ public:
         LoadProjectSettings();
         Time::SetFixedDeltaTime(STEP);
     }
-    ~GameTestWorld() { PepperSnapMain::ResetForTests(); }
+    ~GameTestWorld() {
+        world.SetInputSource(nullptr);
+        PepperSnapMain::ResetForTests();
+    }
+
+    /// Plays `events` through the input layer, as a person's input would arrive (replacing any
+    /// script played before).
+    void Play(std::vector<ScriptedInput::Event> events) {
+        script_ = std::make_unique<ScriptedInput>(std::move(events));
+        world.SetInputSource(script_.get());
+    }
+    /// Taps the world point `at` in the next frame and steps past the tap.
+    void TapWorld(Vec2 at) {
+        ScriptedInput::Event tap{};
+        tap.kind = ScriptedInput::Event::Kind::TapWorld;
+        tap.frame = Time::frameCount() + 1;
+        tap.point = at;
+        Play({tap});
+        Step(2);
+    }
 
     /// One frame of exactly one fixed step.
     void Step(int frames = 1) {
@@ -111,6 +134,9 @@ public:
     }
 
     World world;
+
+private:
+    std::unique_ptr<ScriptedInput> script_;
 };
 
 }  // namespace pepper::test
